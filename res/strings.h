@@ -1,0 +1,15 @@
+#pragma once
+// The program's string table: texts by resource id, byte for byte (UTF-8).
+
+#include <string_view>
+
+namespace res {
+
+// The text of string resource id, or an empty view when the table has none.
+std::string_view String(int id);
+
+// The first or second line of a command's string ("status text\ntooltip").
+std::string_view StatusText(int id);
+std::string_view TooltipText(int id);
+
+} // namespace res

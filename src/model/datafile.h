@@ -1,0 +1,28 @@
+#pragma once
+// The data file's byte stream: a count, then every contact's 29 strings.
+
+#include "model/person.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace datafile {
+
+enum class LoadStatus {
+    Ok,        // the whole stream was read (bytes after the last record are ignored)
+    Corrupted, // the stream ended early: see ReadPersons
+};
+
+// Reads the collection from the bytes of a data file. An empty buffer is an
+// empty collection. When the bytes end before the count and all its records are
+// read, persons holds N positions (N capped at what the remaining bytes could
+// hold, every contact taking at least 29 bytes): the complete contacts, the one
+// being read with the fields read so far, then empty contacts; the result is
+// Corrupted.
+LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons);
+
+// The bytes of the data file for persons.
+std::string WritePersons(const std::vector<CPerson>& persons);
+
+} // namespace datafile

@@ -1,0 +1,43 @@
+#pragma once
+// Archive: counts and strings in the byte layout of the data file (little-endian,
+// length-prefixed 8-bit strings). A loading archive reads from a byte buffer, a
+// storing archive appends to one. Standard C++ only.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class Archive final {
+public:
+    // Thrown when a loading archive runs out of bytes before a value is complete.
+    class EndOfFile final : public std::runtime_error {
+    public:
+        EndOfFile() : std::runtime_error("archive: unexpected end of data") {}
+    };
+
+    // A loading archive over bytes, which must outlive it.
+    explicit Archive(std::string_view bytes);
+    // A storing archive that appends to out.
+    explicit Archive(std::string& out);
+
+    bool IsLoading() const { return m_out == nullptr; }
+    bool IsStoring() const { return m_out != nullptr; }
+
+    // Count: 16-bit below 0xFFFF, else 0xFFFF then 32-bit.
+    void WriteCount(std::uint32_t count);
+    std::uint32_t ReadCount();
+
+    // String: 1-, 3- or 7-byte length prefix then the bytes; reading also accepts
+    // the 0xFFFE-marked UTF-16 form and converts it to UTF-8.
+    void WriteString(std::string_view text);
+    std::string ReadString();
+
+    // Bytes a loading archive has not read yet.
+    std::size_t BytesRemaining() const { return m_in.size() - m_pos; }
+
+private:
+    std::string_view m_in;
+    std::size_t m_pos = 0;
+    std::string* m_out = nullptr;
+};

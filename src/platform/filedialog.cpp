@@ -1,0 +1,58 @@
+#include "platform/filedialog.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace filedialog {
+namespace {
+
+Hook& TestHook()
+{
+    static Hook hook;
+    return hook;
+}
+
+std::optional<QString> Run(QWidget* parent, const Request& request)
+{
+    if (TestHook())
+        return TestHook()(request);
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.filter.isEmpty())
+        dialog.setNameFilter(ToQtFilter(request.filter));
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.initialPath.isEmpty())
+        dialog.selectFile(request.initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void SetTestHook(Hook hook) { TestHook() = std::move(hook); }
+
+QString ToQtFilter(const QString& filter)
+{
+    // Pairs of "description|pattern" separated by '|'; Qt shows the descriptions,
+    // which already name their patterns.
+    const QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i].trimmed();
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> GetOpenFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix)
+{
+    return Run(parent, Request{false, filter, defaultSuffix, {}});
+}
+
+std::optional<QString> GetSaveFileName(QWidget* parent, const QString& initialPath)
+{
+    return Run(parent, Request{true, {}, {}, initialPath});
+}
+
+} // namespace filedialog

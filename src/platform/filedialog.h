@@ -1,0 +1,32 @@
+#pragma once
+// FileDialog: the open and save-as file dialogs, with a hook through which tests
+// name the file a person would have chosen.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace filedialog {
+
+struct Request {
+    bool save = false;       // save-as (true) or open (false)
+    QString filter;          // "Description (*.ext)|*.ext||" as the original API wrote it
+    QString defaultSuffix;   // "csv"
+    QString initialPath;
+};
+
+// The chosen path, or nothing when the user cancelled.
+std::optional<QString> GetOpenFileName(QWidget* parent, const QString& filter = {},
+                                       const QString& defaultSuffix = {});
+std::optional<QString> GetSaveFileName(QWidget* parent, const QString& initialPath = {});
+
+// While a hook is set, the dialogs ask it instead of a person.
+using Hook = std::function<std::optional<QString>(const Request&)>;
+void SetTestHook(Hook hook);
+
+// "Comma Separated Values (*.csv)|*.csv||" -> "Comma Separated Values (*.csv)".
+QString ToQtFilter(const QString& filter);
+
+} // namespace filedialog

@@ -1,0 +1,19 @@
+#pragma once
+// The one pair of conversions between stored Texts (bytes) and what the UI shows.
+// A Text is decoded as UTF-8 when it is valid UTF-8, otherwise as Windows-1252
+// (files written on Windows); edited text is stored as UTF-8.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace textcodec {
+
+QString ToDisplay(std::string_view text);
+std::string FromDisplay(const QString& shown);
+
+// The bytes to store for a field after editing: the original bytes when the user
+// left the field as it was shown, else the edited text as UTF-8.
+std::string FromEdited(const QString& edited, const std::string& original);
+
+} // namespace textcodec

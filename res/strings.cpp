@@ -88,3 +88,15 @@ std::string_view StatusText(int id) { return Line(id, 0); }
 std::string_view TooltipText(int id) { return Line(id, 1); }
 
 } // namespace res
+
+#include <QtCore/qglobal.h>
+
+static void InitPelmoraResources() { Q_INIT_RESOURCE(pelmora); }
+
+namespace res {
+void InitResources()
+{
+    static const bool done = (InitPelmoraResources(), true);
+    (void)done;
+}
+} // namespace res

@@ -13,3 +13,8 @@ std::string_view StatusText(int id);
 std::string_view TooltipText(int id);
 
 } // namespace res
+
+namespace res {
+// Registers the bundled icons (the resource file lives in a static library).
+void InitResources();
+} // namespace res

@@ -1,0 +1,21 @@
+#pragma once
+// CAboutDlg: the About box with the version line, the credit link and the About text.
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+
+class CAboutDlg final : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(CAboutDlg)
+
+    // The credit line and the address behind it are settings (section "About").
+    static QString CreditText();
+    static QString CreditTarget();
+
+    QLabel* m_wndLink = nullptr;
+    QPlainTextEdit* m_aboutText = nullptr;
+};

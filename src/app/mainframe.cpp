@@ -1,0 +1,219 @@
+#include "app/mainframe.h"
+
+#include "app/menubuilder.h"
+#include "platform/document.h"
+#include "platform/icons.h"
+#include "res/menus.h"
+#include "res/resource.h"
+#include "res/strings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QString FromRes(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Theme names of the toolbar pictures (bundled fallbacks of the same name).
+QString IconName(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW: return QStringLiteral("contact-new");
+    case ID_PROPERTIES: return QStringLiteral("document-properties");
+    case ID_DELETE: return QStringLiteral("edit-delete");
+    case ID_EMAIL: return QStringLiteral("mail-message-new");
+    case ID_DIAL: return QStringLiteral("call-start");
+    case ID_VIEW_NOTES: return QStringLiteral("view-list-details");
+    case ID_PLACE_IN_TRAY: return QStringLiteral("go-down");
+    case ID_FILE_IMPORT: return QStringLiteral("document-import");
+    case ID_APP_EXIT: return QStringLiteral("application-exit");
+    case ID_APP_ABOUT: return QStringLiteral("help-about");
+    default: return {};
+    }
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(Document& document, QWidget* view, CommandTarget* viewTarget, CommandTarget* app,
+                       bool startInTray)
+    : m_document(document), m_app(app)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    // The caption is the application's title alone, never the data file's name.
+    setWindowTitle(QStringLiteral("Pelmora"));
+    setWindowIcon(icons::Bundled(QStringLiteral("pelmora")));
+    m_router.SetChain({viewTarget, &m_document, this, m_app});
+    m_document.SetDialogParent(this);
+
+    setCentralWidget(view);
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    BindCommands();
+    CreateTrayIcon();
+    resize(760, 460);
+
+    mainwindow::Set(this, &m_router);
+    if (startInTray)
+        mainwindow::PostCommand(ID_PLACE_IN_TRAY);
+    m_actions->ScheduleUpdate();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (mainwindow::Get() == this)
+        mainwindow::Set(nullptr, nullptr);
+}
+
+QAction* CMainFrame::ActionFor(int id, const QString& text)
+{
+    QAction* action = m_actions->Action(id);
+    if (!text.isEmpty() && action->text().isEmpty())
+        action->setText(text);
+    return action;
+}
+
+void CMainFrame::CreateActions()
+{
+    m_actions = new CommandActions(this, m_router);
+    for (int id : {ID_FILE_NEW, ID_PROPERTIES, ID_DELETE, ID_FILE_IMPORT, ID_APP_EXIT, ID_VIEW_TOOLBAR,
+                   ID_VIEW_STATUS_BAR, ID_VIEW_CUSTOMIZE_HEADER, ID_VIEW_HEADER_FORMAT, ID_VIEW_NOTES,
+                   ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_EMAIL, ID_APP_ABOUT, ID_PLACE_IN_TRAY,
+                   ID_DISPLAY_PELMORA, ID_FILE_OPEN, ID_FILE_SAVE}) {
+        QAction* action = m_actions->Action(id);
+        action->setStatusTip(FromRes(res::StatusText(id)));
+        const QString tip = FromRes(res::TooltipText(id));
+        if (!tip.isEmpty())
+            action->setToolTip(tip);
+        const QString icon = IconName(id);
+        if (!icon.isEmpty())
+            action->setIcon(icons::Get(icon));
+    }
+    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_NOTES})
+        m_actions->Action(id)->setCheckable(true);
+    m_actions->Action(ID_DIAL)->setText(QStringLiteral("Dial"));
+    m_actions->Action(ID_PLACE_IN_TRAY)->setText(QStringLiteral("Place in Tray"));
+
+    // Accelerator table 128: every key reaches its command, menu item or not.
+    std::map<int, QList<QKeySequence>> keys;
+    for (const res::Accelerator& accelerator : res::Accelerators(IDR_MAINFRAME))
+        keys[accelerator.command] << QKeySequence(FromRes(accelerator.keys));
+    for (const auto& [id, sequences] : keys) {
+        QAction* action = m_actions->Action(id);
+        action->setShortcuts(sequences);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+}
+
+void CMainFrame::CreateMenus()
+{
+    menubuilder::FillMenuBar(menuBar(), res::Menu(IDR_MAINFRAME),
+                             [this](int id, const QString& text) { return ActionFor(id, text); });
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, m_actions, &CommandActions::UpdateAll);
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setIconSize(QSize(32, 32));
+    m_toolBar->setMovable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (int id : res::ToolbarButtons(IDR_MAINFRAME)) {
+        if (id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_actions->Action(id);
+        m_toolBar->addAction(action);
+        if (id != ID_DIAL)
+            continue;
+        // The Dial button carries the drop-down menu 133 under its arrow.
+        m_dialButton = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action));
+        auto* dropDown = new QMenu(m_dialButton);
+        const auto menu = res::Menu(IDR_DIALDROPDOWN);
+        if (!menu.empty())
+            menubuilder::AppendItems(dropDown, menu.front().children,
+                                     [this](int command, const QString& text) { return ActionFor(command, text); });
+        connect(dropDown, &QMenu::aboutToShow, m_actions, &CommandActions::UpdateAll);
+        m_dialButton->setMenu(dropDown);
+        m_dialButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_readyLabel = new QLabel(FromRes(res::String(IDS_IDLEMESSAGE)), this);
+    statusBar()->addWidget(m_readyLabel, 1);
+    int index = 0;
+    for (int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
+        auto* indicator = new QLabel(FromRes(res::String(id)), this);
+        indicator->setObjectName(FromRes(res::String(id)));
+        indicator->setAlignment(Qt::AlignCenter);
+        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(indicator->text()) + 12);
+        indicator->setEnabled(false);
+        statusBar()->addPermanentWidget(indicator);
+        m_indicators[index++] = indicator;
+    }
+}
+
+void CMainFrame::CreateTrayIcon() {}
+
+void CMainFrame::BindCommands()
+{
+    OnCommand(ID_PLACE_IN_TRAY, [this] { OnPlaceInTray(); });
+    OnCommand(ID_DISPLAY_PELMORA, [this] { OnDisplayPelmora(); });
+    OnCommand(ID_APP_EXIT, [this] { close(); });
+    OnCommand(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); });
+    OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CmdUI& ui) { ui.SetCheck(m_toolBar->isVisible()); });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
+}
+
+void CMainFrame::OnPlaceInTray()
+{
+    hide();
+    m_inTray = true;
+}
+
+void CMainFrame::OnDisplayPelmora()
+{
+    m_inTray = false;
+    show();
+    raise();
+    activateWindow();
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::WindowActivate:
+        m_actions->ScheduleUpdate();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_document.SaveModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}

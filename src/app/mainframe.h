@@ -1,0 +1,67 @@
+#pragma once
+// CMainFrame: the main window with menu, toolbar, status bar and the tray icon;
+// routes commands view -> document -> frame -> application.
+
+#include "platform/commandrouting.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class CSystemTray;
+class Document;
+class QLabel;
+class QToolButton;
+class View;
+
+class CMainFrame final : public QMainWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    // The frame shows view (a widget that is also the document's view and the first
+    // command target); app is the last command target.
+    CMainFrame(Document& document, QWidget* view, CommandTarget* viewTarget, CommandTarget* app,
+               bool startInTray);
+    ~CMainFrame() override;
+    Q_DISABLE_COPY_MOVE(CMainFrame)
+
+    const CommandRouter& Router() const { return m_router; }
+    CommandActions& Actions() { return *m_actions; }
+    QToolButton* DialButton() const { return m_dialButton; }
+    bool IsInTray() const { return m_inTray; }
+
+    // Command 32771: hide the window and show the tray icon (minimise without a tray).
+    void OnPlaceInTray();
+    // Command 32777: hide the tray icon and show the window.
+    void OnDisplayPelmora();
+
+    // The tray icon's callback message (0x464).
+    static constexpr int WM_TRAYNOTIFY = 0x0464;
+
+signals:
+    // The window closed for good (the program ends).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateTrayIcon();
+    void BindCommands();
+    QAction* ActionFor(int id, const QString& text = {});
+
+    Document& m_document;
+    CommandTarget* m_app;
+    CommandRouter m_router;
+    CommandActions* m_actions = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QToolButton* m_dialButton = nullptr;
+    QLabel* m_readyLabel = nullptr;
+    QLabel* m_indicators[3] = {};
+    std::unique_ptr<CSystemTray> m_trayIcon;
+    bool m_inTray = false;
+};

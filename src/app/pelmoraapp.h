@@ -1,0 +1,39 @@
+#pragma once
+// CPelmoraApp: start-up of the program and the application-level commands.
+
+#include "platform/commandrouting.h"
+
+#include <QIcon>
+#include <QStringList>
+#include <memory>
+
+class CMainFrame;
+class CPelmoraDoc;
+class CPelmoraView;
+
+class CPelmoraApp final : public CommandTarget {
+public:
+    CPelmoraApp();
+    ~CPelmoraApp() override;
+    CPelmoraApp(const CPelmoraApp&) = delete;
+    CPelmoraApp& operator=(const CPelmoraApp&) = delete;
+
+    // Starts the program in the working directory: true to run the event loop.
+    bool InitInstance(const QStringList& arguments);
+
+    // Command 57664.
+    void OnAppAbout();
+
+    CPelmoraDoc* Document() const { return m_document.get(); }
+    CMainFrame* Frame() const { return m_frame.get(); }
+    CPelmoraView* GetView() const { return m_view; }
+
+    static constexpr const char* kDataFileName = "Pelmora.dat";
+
+    QIcon m_hIcon;
+
+private:
+    std::unique_ptr<CPelmoraDoc> m_document;
+    CPelmoraView* m_view = nullptr; // owned by the frame
+    std::unique_ptr<CMainFrame> m_frame;
+};

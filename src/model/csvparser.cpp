@@ -1,0 +1,262 @@
+#include "model/csvparser.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+struct HeaderName {
+    std::string_view name;
+    int field;
+};
+
+// The export's column names; the three later ones are how Outlook Express 6
+// actually names fields 11, 20 and 14.
+constexpr HeaderName kHeaderNames[] = {
+    {"First Name", CPerson::FirstName},
+    {"Last Name", CPerson::LastName},
+    {"Middle Name", CPerson::MiddleName},
+    {"Name", CPerson::Name},
+    {"Nickname", CPerson::Nickname},
+    {"E-mail Address", CPerson::Email},
+    {"Home Street", CPerson::HomeStreet},
+    {"Home City", CPerson::HomeCity},
+    {"Home Postal Code", CPerson::HomePostalCode},
+    {"Home State", CPerson::HomeState},
+    {"Home Country", CPerson::HomeCountry},
+    {"Home Phone", CPerson::HomePhone},
+    {"Home Fax", CPerson::HomeFax},
+    {"Car Phone", CPerson::Cellular},
+    {"Personal Web Page", CPerson::PersonalWebPage},
+    {"Business Street", CPerson::BusinessStreet},
+    {"Business City", CPerson::BusinessCity},
+    {"Business Postal Code", CPerson::BusinessPostalCode},
+    {"Business State", CPerson::BusinessState},
+    {"Business Country", CPerson::BusinessCountry},
+    {"Business Web Page", CPerson::BusinessWebPage},
+    {"Business Phone", CPerson::BusinessPhone},
+    {"Business Fax", CPerson::BusinessFax},
+    {"Pager", CPerson::Pager},
+    {"Company", CPerson::Company},
+    {"Job Title", CPerson::JobTitle},
+    {"Department", CPerson::Department},
+    {"Office Location", CPerson::OfficeLocation},
+    {"Notes", CPerson::Notes},
+    {"Home Country/Region", CPerson::HomeCountry},
+    {"Business Country/Region", CPerson::BusinessCountry},
+    {"Mobile Phone", CPerson::Cellular},
+};
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kRecordLineBreak = "\r\n";
+
+void Append(std::string* target, const char* bytes, std::size_t count)
+{
+    if (target != nullptr)
+        target->append(bytes, count);
+}
+
+void Append(std::string* target, std::string_view bytes)
+{
+    Append(target, bytes.data(), bytes.size());
+}
+
+// Length of the run before the first byte that ends a span: a comma, a line
+// break byte, or (inside quotes) a double quote.
+template <bool kQuoted>
+std::size_t SpanLength(const char* bytes, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || c == '\r' || (kQuoted ? c == '"' : c == ','))
+            return i;
+    }
+    return count;
+}
+
+} // namespace
+
+// ---- CsvInput --------------------------------------------------------------
+
+CsvInput::CsvInput(std::istream& in) : m_in(in), m_buffer(new char[kWindow]) {}
+
+bool CsvInput::Ensure(std::size_t count)
+{
+    if (Available() >= count)
+        return true;
+    if (m_ended)
+        return false;
+    std::memmove(m_buffer.get(), m_buffer.get() + m_pos, Available());
+    m_end -= m_pos;
+    m_pos = 0;
+    while (m_end < count && !m_ended) {
+        m_in.read(m_buffer.get() + m_end, static_cast<std::streamsize>(kWindow - m_end));
+        m_end += static_cast<std::size_t>(m_in.gcount());
+        if (!m_in) {
+            m_ended = true;
+            m_readError = m_in.bad();
+        }
+    }
+    return Available() >= count;
+}
+
+// ---- CsvParser -------------------------------------------------------------
+
+CsvParser::CsvParser(std::istream& in) : m_input(in) {}
+
+int CsvParser::FieldForHeaderName(std::string_view name)
+{
+    for (const HeaderName& entry : kHeaderNames)
+        if (entry.name == name)
+            return entry.field;
+    return 0;
+}
+
+bool CsvParser::ReadHeader()
+{
+    SkipByteOrderMark();
+    if (!m_input.Ensure(1))
+        return false;
+
+    std::vector<std::string> cells;
+    ReadFields([&cells](int column) {
+        cells.resize(static_cast<std::size_t>(column));
+        return &cells.back();
+    });
+
+    m_columns.fill(0);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (const int field = FieldForHeaderName(cells[i]))
+            m_columns[static_cast<std::size_t>(field - 1)] = static_cast<int>(i + 1); // later wins
+
+    m_fieldOfColumn.assign(cells.size(), 0);
+    for (int field = 1; field <= CPerson::kFieldCount; ++field)
+        if (const int column = m_columns[static_cast<std::size_t>(field - 1)])
+            m_fieldOfColumn[static_cast<std::size_t>(column - 1)] = field;
+    return !m_input.ReadError();
+}
+
+bool CsvParser::ReadRecord(CPerson& person)
+{
+    person.Clear();
+    SkipEmptyLines();
+    if (!m_input.Ensure(1))
+        return false;
+    ReadFields([this, &person](int column) -> std::string* {
+        const auto index = static_cast<std::size_t>(column - 1);
+        if (index >= m_fieldOfColumn.size() || m_fieldOfColumn[index] == 0)
+            return nullptr;
+        return &person.Field(m_fieldOfColumn[index]);
+    });
+    return !m_input.ReadError();
+}
+
+void CsvParser::SkipByteOrderMark()
+{
+    m_input.Ensure(kUtf8ByteOrderMark.size());
+    if (std::string_view(m_input.Data(), m_input.Available()).starts_with(kUtf8ByteOrderMark))
+        m_input.Skip(kUtf8ByteOrderMark.size());
+}
+
+// A line with no characters at all is no record.
+void CsvParser::SkipEmptyLines()
+{
+    std::size_t length = 0;
+    while (AtLineBreak(length))
+        m_input.Skip(length);
+}
+
+// Whether the input continues with a line break (LF or CR LF), and its length.
+bool CsvParser::AtLineBreak(std::size_t& length)
+{
+    if (!m_input.Ensure(1))
+        return false;
+    const char* data = m_input.Data();
+    if (data[0] == '\n') {
+        length = 1;
+        return true;
+    }
+    if (data[0] == '\r' && m_input.Ensure(2) && m_input.Data()[1] == '\n') {
+        length = 2;
+        return true;
+    }
+    return false;
+}
+
+// Reads the fields of one record, numbering them from 1; targetFor(column) says
+// where a field's text goes (nullptr drops it).
+template <typename TargetForColumn>
+void CsvParser::ReadFields(TargetForColumn targetFor)
+{
+    for (int column = 1;; ++column) {
+        if (ReadField(targetFor(column)) != FieldEnd::Comma)
+            return;
+    }
+}
+
+CsvParser::FieldEnd CsvParser::ReadField(std::string* target)
+{
+    if (m_input.Ensure(1) && m_input.Data()[0] == '"') {
+        m_input.Skip(1);
+        if (!ReadQuotedPart(target))
+            return FieldEnd::EndOfInput;
+    }
+    // Text after a closing quote stays in the field up to the next comma.
+    return ReadPlainPart(target);
+}
+
+// The inside of a quoted field, after its opening quote: a doubled quote is one
+// quote, line breaks join the lines with CR LF. False when the input ends first.
+bool CsvParser::ReadQuotedPart(std::string* target)
+{
+    while (m_input.Ensure(1)) {
+        const char* data = m_input.Data();
+        const std::size_t span = SpanLength<true>(data, m_input.Available());
+        Append(target, data, span);
+        m_input.Skip(span);
+        if (!m_input.Ensure(1))
+            break;
+        std::size_t length = 0;
+        if (m_input.Data()[0] == '"') {
+            if (m_input.Ensure(2) && m_input.Data()[1] == '"') {
+                Append(target, "\"", 1);
+                m_input.Skip(2);
+                continue;
+            }
+            m_input.Skip(1);
+            return true;
+        }
+        if (AtLineBreak(length)) {
+            Append(target, kRecordLineBreak);
+            m_input.Skip(length);
+        } else {
+            Append(target, "\r", 1);
+            m_input.Skip(1);
+        }
+    }
+    return false;
+}
+
+CsvParser::FieldEnd CsvParser::ReadPlainPart(std::string* target)
+{
+    while (m_input.Ensure(1)) {
+        const char* data = m_input.Data();
+        const std::size_t span = SpanLength<false>(data, m_input.Available());
+        Append(target, data, span);
+        m_input.Skip(span);
+        if (!m_input.Ensure(1))
+            break;
+        std::size_t length = 0;
+        if (m_input.Data()[0] == ',') {
+            m_input.Skip(1);
+            return FieldEnd::Comma;
+        }
+        if (AtLineBreak(length)) {
+            m_input.Skip(length);
+            return FieldEnd::LineBreak;
+        }
+        Append(target, "\r", 1);
+        m_input.Skip(1);
+    }
+    return FieldEnd::EndOfInput;
+}

@@ -5,25 +5,77 @@
 #include "model/person.h"
 
 #include <array>
+#include <cstddef>
 #include <istream>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+// Bytes of an istream through a fixed window, with a few bytes of look-ahead.
+// Memory stays at the window size however long the stream is.
+class CsvInput final {
+public:
+    explicit CsvInput(std::istream& in);
+
+    // Makes at least count bytes visible from Data(); false when the stream ends
+    // (or fails) first, in which case Available() tells what is left.
+    bool Ensure(std::size_t count);
+    const char* Data() const { return m_buffer.get() + m_pos; }
+    std::size_t Available() const { return m_end - m_pos; }
+    void Skip(std::size_t count) { m_pos += count; }
+
+    // True once a read of the stream failed (badbit), not merely ended.
+    bool ReadError() const { return m_readError; }
+
+private:
+    static constexpr std::size_t kWindow = 64 * 1024;
+
+    std::istream& m_in;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_ended = false;
+    bool m_readError = false;
+};
 
 class CsvParser final {
 public:
-    // in is read as bytes (open it in binary mode); CR LF counts as one line break.
+    // in is read as bytes (open it in binary mode); CR LF and LF are line breaks,
+    // a lone CR is an ordinary character.
     explicit CsvParser(std::istream& in);
 
-    // Reads the header line and builds the column map. False for an empty file.
+    // Reads the header record (after a UTF-8 byte-order mark, which is dropped)
+    // and builds the column map. False for an empty file.
     bool ReadHeader();
 
-    // Reads the next record into person (cleared first). False at the end of the file.
+    // Reads the next record into person (cleared first). False at the end of the
+    // file, and after a read error (the record it interrupted is dropped).
     bool ReadRecord(CPerson& person);
+
+    // True when reading stopped because the stream failed, not because it ended.
+    bool ReadError() const { return m_input.ReadError(); }
 
     // Column number (from 1) of each field id (index id - 1), 0 when the header lacks it.
     const std::array<int, CPerson::kFieldCount>& ColumnMap() const { return m_columns; }
 
+    // The field id a header cell names (exact match), 0 for any other text.
+    static int FieldForHeaderName(std::string_view name);
+
 private:
-    std::istream& m_in;
+    enum class FieldEnd { Comma, LineBreak, EndOfInput };
+
+    template <typename TargetForColumn>
+    void ReadFields(TargetForColumn targetFor);
+    FieldEnd ReadField(std::string* target);
+    bool ReadQuotedPart(std::string* target);
+    FieldEnd ReadPlainPart(std::string* target);
+    bool AtLineBreak(std::size_t& length);
+    void SkipEmptyLines();
+    void SkipByteOrderMark();
+
+    CsvInput m_input;
     std::array<int, CPerson::kFieldCount> m_columns{};
-    std::string m_line;
+    // Field id for each column number (index column - 1); 0 for an ignored column.
+    std::vector<int> m_fieldOfColumn;
 };

@@ -1,0 +1,62 @@
+#include "model/datafile.h"
+
+#include "platform/archive.h"
+
+namespace datafile {
+
+namespace {
+
+// The smallest record: 29 empty strings of one byte each.
+constexpr std::size_t kMinRecordBytes = CPerson::kFieldCount;
+
+} // namespace
+
+LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons)
+{
+    persons.clear();
+    if (bytes.empty())
+        return LoadStatus::Ok;
+
+    Archive ar(bytes);
+    std::size_t count = 0;
+    try {
+        count = ar.ReadCount();
+    } catch (const Archive::EndOfFile&) {
+        return LoadStatus::Corrupted;
+    }
+
+    // A count the rest of the file cannot hold is not believed: the collection
+    // never gets more positions than the remaining bytes could fill.
+    const std::size_t capacity = ar.BytesRemaining() / kMinRecordBytes;
+    const bool countTooLarge = count > capacity;
+    persons.resize(countTooLarge ? capacity : count);
+
+    try {
+        for (CPerson& person : persons)
+            person.Load(ar);
+    } catch (const Archive::EndOfFile&) {
+        return LoadStatus::Corrupted;
+    }
+    return countTooLarge ? LoadStatus::Corrupted : LoadStatus::Ok;
+}
+
+std::string WritePersons(const std::vector<CPerson>& persons)
+{
+    if (persons.size() > 0xFFFFFFFFu)
+        throw std::length_error("datafile: too many contacts for the data file");
+
+    std::size_t total = 6;
+    for (const CPerson& person : persons)
+        for (int id = 1; id <= CPerson::kFieldCount; ++id)
+            total += Archive::StringSize(person.Field(id).size());
+
+    std::string bytes;
+    bytes.reserve(total);
+    Archive ar(bytes);
+    ar.WriteCount(static_cast<std::uint32_t>(persons.size()));
+    for (const CPerson& person : persons)
+        person.Store(ar);
+    return bytes;
+}
+
+} // namespace datafile

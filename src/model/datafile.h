@@ -14,15 +14,17 @@ enum class LoadStatus {
     Corrupted, // the stream ended early: see ReadPersons
 };
 
-// Reads the collection from the bytes of a data file. An empty buffer is an
-// empty collection. When the bytes end before the count and all its records are
-// read, persons holds N positions (N capped at what the remaining bytes could
-// hold, every contact taking at least 29 bytes): the complete contacts, the one
-// being read with the fields read so far, then empty contacts; the result is
-// Corrupted.
+// Replaces persons with the collection in the bytes of a data file. An empty
+// buffer is an empty collection. When the bytes end before the count and all its
+// records are read, persons holds N positions (N capped at what the remaining
+// bytes could hold, every contact taking at least 29 bytes): the complete
+// contacts, the one being read with the fields read so far, then empty contacts;
+// the result is Corrupted. A count above that cap is Corrupted even when the
+// capped number of records reads completely.
 LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons);
 
-// The bytes of the data file for persons.
+// The bytes of the data file for persons (throws std::length_error for a count or
+// a field beyond the format's 32-bit limits).
 std::string WritePersons(const std::vector<CPerson>& persons);
 
 } // namespace datafile

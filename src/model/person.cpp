@@ -43,10 +43,20 @@ const std::string& CPerson::Field(int id) const
 
 void CPerson::Serialize(Archive& ar)
 {
-    for (auto member : kFields) {
-        if (ar.IsLoading())
-            this->*member = ar.ReadString();
-        else
-            ar.WriteString(this->*member);
-    }
+    if (ar.IsLoading())
+        Load(ar);
+    else
+        Store(ar);
+}
+
+void CPerson::Load(Archive& ar)
+{
+    for (auto member : kFields)
+        ar.ReadString(this->*member);
+}
+
+void CPerson::Store(Archive& ar) const
+{
+    for (auto member : kFields)
+        ar.WriteString(this->*member);
 }

@@ -28,8 +28,12 @@ public:
     // Sets all 29 fields to the empty text.
     void Clear();
 
-    // Reads or writes the 29 fields in field order, nothing else.
+    // Reads or writes the 29 fields in field order, nothing else. A read that ends
+    // early throws Archive::EndOfFile and leaves the fields from the failing one on
+    // as they were.
     void Serialize(Archive& ar);
+    void Load(Archive& ar);
+    void Store(Archive& ar) const;
 
     // The field with identifier id (1..29); ids outside that range are a programming error.
     std::string& Field(int id);

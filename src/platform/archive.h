@@ -29,14 +29,31 @@ public:
     std::uint32_t ReadCount();
 
     // String: 1-, 3- or 7-byte length prefix then the bytes; reading also accepts
-    // the 0xFFFE-marked UTF-16 form and converts it to UTF-8.
+    // the 0xFFFE-marked UTF-16 form and converts it to UTF-8 (an unpaired surrogate
+    // becomes U+FFFD). Writing a text of 2^32 bytes or more throws std::length_error.
     void WriteString(std::string_view text);
     std::string ReadString();
+    // As ReadString, into text (its capacity is reused when it is large enough).
+    void ReadString(std::string& text);
+
+    // Bytes WriteString appends for a text of the given length.
+    static std::size_t StringSize(std::size_t length);
 
     // Bytes a loading archive has not read yet.
     std::size_t BytesRemaining() const { return m_in.size() - m_pos; }
 
 private:
+    std::uint8_t ReadByte();
+    std::uint16_t ReadWord();
+    std::uint32_t ReadDword();
+    std::uint32_t ReadLengthAfterByte(std::uint8_t first);
+    void ReadUtf16(std::uint32_t units, std::string& text);
+    std::string_view Take(std::size_t count);
+
+    void PutByte(std::uint8_t value);
+    void PutWord(std::uint16_t value);
+    void PutDword(std::uint32_t value);
+
     std::string_view m_in;
     std::size_t m_pos = 0;
     std::string* m_out = nullptr;

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <memory>
 
-class CSystemTray;
 class Document;
 class QLabel;
 class QToolButton;
@@ -62,6 +61,5 @@ private:
     QToolButton* m_dialButton = nullptr;
     QLabel* m_readyLabel = nullptr;
     QLabel* m_indicators[3] = {};
-    std::unique_ptr<CSystemTray> m_trayIcon;
     bool m_inTray = false;
 };

@@ -62,10 +62,10 @@ TEST(Startup, DataFileThatCannotBeOpenedIsReportedAndEndsTheProgram)
 TEST(Startup, DamagedFileWarnsOnceKeepsWhatWasReadAndSurvivesTheNextSave)
 {
     AppTestEnvironment env;
-    // Count 2, one complete contact, then the second ends after two fields.
+    // Count 2, one complete contact, then the second ends after three fields.
     QByteArray damaged = OneAnn();
     damaged[0] = 2;
-    damaged.append(QByteArray("\x02" "Bo" "\x03" "Lee", 7));
+    damaged.append(QByteArray("\x02" "Bo" "\x03" "Lee" "\x1e", 8)).append(QByteArray(30, 'M'));
     env.Write(QStringLiteral("Pelmora.dat"), damaged);
 
     CPelmoraApp app;
@@ -77,14 +77,15 @@ TEST(Startup, DamagedFileWarnsOnceKeepsWhatWasReadAndSurvivesTheNextSave)
     EXPECT_EQ(persons[0].m_strFirstName, "Ann");
     EXPECT_EQ(persons[1].m_strFirstName, "Bo");
     EXPECT_EQ(persons[1].m_strLastName, "Lee");
-    EXPECT_TRUE(persons[1].m_strMiddleName.empty());
+    EXPECT_EQ(persons[1].m_strMiddleName, std::string(30, 'M'));
+    EXPECT_TRUE(persons[1].m_strName.empty());
     EXPECT_FALSE(app.Document()->IsModified());
     EXPECT_EQ(env.Read(QStringLiteral("Pelmora.dat")), damaged) << "the file stays as it was until a save";
 
     app.Document()->SetModifiedFlag();
     app.Frame()->close();
     EXPECT_EQ(env.Read(QStringLiteral("Pelmora.dat.damaged")), damaged);
-    EXPECT_EQ(env.Read(QStringLiteral("Pelmora.dat")).size(), 2 + 29 + 29 + 2 + 3);
+    EXPECT_EQ(env.Read(QStringLiteral("Pelmora.dat")).size(), OneAnn().size() + 3 + 4 + 31 + 26);
 }
 
 TEST(Startup, DamagedCopyIsNumberedWhenTheNameIsTaken)

@@ -1,0 +1,17 @@
+#pragma once
+// System colours and metrics, read from the application palette and style.
+
+#include <QColor>
+
+// Colour indexes of the original platform that the controls ask for.
+constexpr int COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14,
+              COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_3DSHADOW = 16, COLOR_BTNTEXT = 18,
+              COLOR_BTNHIGHLIGHT = 20, COLOR_3DHILIGHT = 20;
+
+// Metric indexes.
+constexpr int SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CXCURSOR = 13, SM_CYCURSOR = 14;
+
+// The colour of index from QApplication::palette(); black for an unknown index.
+QColor GetSysColor(int index);
+// The metric of index in logical pixels; 0 for an unknown index.
+int GetSystemMetrics(int index);

@@ -1,0 +1,71 @@
+// The document's saving: a kill at any moment leaves the old or the new file.
+#include "model/datafile.h"
+#include "model/pelmoradoc.h"
+#include "platform/messagebox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<CPerson> Collection(std::size_t count, char tag)
+{
+    std::vector<CPerson> persons(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        persons[i].m_strFirstName = std::string(1, tag) + std::to_string(i);
+        persons[i].m_strNotes = std::string(200, tag);
+    }
+    return persons;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(DocumentSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Pelmora.dat"));
+    const std::string oldBytes = datafile::WritePersons(Collection(20000, 'a'));
+    const std::string newBytes = datafile::WritePersons(Collection(20000, 'b'));
+    std::mt19937 random(7);
+
+    for (int round = 0; round < 30; ++round) {
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(oldBytes.data(), static_cast<qint64>(oldBytes.size()));
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The child saves the new collection over and over until it is killed.
+            CPelmoraDoc doc;
+            doc.SetPathName(path);
+            doc.m_arrPersons = Collection(20000, 'b');
+            for (;;)
+                doc.OnSaveDocument(path);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(1000, 60000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        const QByteArray bytes = ReadFile(path);
+        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        EXPECT_TRUE(view == oldBytes || view == newBytes) << "round " << round << ": " << bytes.size() << " bytes";
+    }
+    // Temporary files of interrupted saves never replace the data file.
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+        EXPECT_TRUE(name.startsWith(QStringLiteral("Pelmora.dat"))) << name.toStdString();
+}
+
+} // namespace

@@ -17,7 +17,7 @@ LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons)
     if (bytes.empty())
         return LoadStatus::Ok;
 
-    Archive ar(bytes);
+    auto ar = Archive::Loading(bytes);
     std::size_t count = 0;
     try {
         count = ar.ReadCount();
@@ -52,7 +52,7 @@ std::string WritePersons(const std::vector<CPerson>& persons)
 
     std::string bytes;
     bytes.reserve(total);
-    Archive ar(bytes);
+    auto ar = Archive::Storing(bytes);
     ar.WriteCount(static_cast<std::uint32_t>(persons.size()));
     for (const CPerson& person : persons)
         person.Store(ar);

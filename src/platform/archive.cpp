@@ -34,10 +34,6 @@ bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 } // namespace
 
-Archive::Archive(std::string_view bytes) : m_in(bytes) {}
-
-Archive::Archive(std::string& out) : m_out(&out) {}
-
 // ---- loading ---------------------------------------------------------------
 
 std::string_view Archive::Take(std::size_t count)

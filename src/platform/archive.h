@@ -17,9 +17,10 @@ public:
     };
 
     // A loading archive over bytes, which must outlive it.
-    explicit Archive(std::string_view bytes);
-    // A storing archive that appends to out.
-    explicit Archive(std::string& out);
+    static Archive Loading(std::string_view bytes) { return Archive(bytes, nullptr); }
+    // A storing archive that appends to out. (Named factories rather than two
+    // constructors: Archive(someString) would otherwise pick storing by overload.)
+    static Archive Storing(std::string& out) { return Archive({}, &out); }
 
     bool IsLoading() const { return m_out == nullptr; }
     bool IsStoring() const { return m_out != nullptr; }
@@ -43,6 +44,8 @@ public:
     std::size_t BytesRemaining() const { return m_in.size() - m_pos; }
 
 private:
+    Archive(std::string_view in, std::string* out) : m_in(in), m_out(out) {}
+
     std::uint8_t ReadByte();
     std::uint16_t ReadWord();
     std::uint32_t ReadDword();

@@ -1,0 +1,224 @@
+// The data file: the byte layout of a collection, truncated and implausible
+// files, and files written by another program read and written back unchanged.
+#include "model/datafile.h"
+
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace std::string_literals;
+using datafile::LoadStatus;
+
+namespace {
+
+std::string Fixture(const char* name)
+{
+    std::ifstream in(std::string(PELMORA_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+CPerson Person(std::initializer_list<std::pair<int, std::string>> fields)
+{
+    CPerson person;
+    for (const auto& [id, text] : fields)
+        person.Field(id) = text;
+    return person;
+}
+
+TEST(DataFile, OneContactNamedAnnIsThe34ByteExample)
+{
+    const std::vector<CPerson> persons{Person({{CPerson::FirstName, "Ann"}})};
+    const std::string expected = "\x01\x00\x03" "Ann"s + std::string(28, '\0');
+    const std::string bytes = datafile::WritePersons(persons);
+    EXPECT_EQ(bytes, expected);
+    ASSERT_EQ(bytes.size(), 34u);
+
+    std::vector<CPerson> loaded;
+    EXPECT_EQ(datafile::ReadPersons(bytes, loaded), LoadStatus::Ok);
+    EXPECT_EQ(loaded, persons);
+}
+
+TEST(DataFile, EmptyCollectionIsTwoZeroBytes)
+{
+    EXPECT_EQ(datafile::WritePersons({}), "\x00\x00"s);
+}
+
+TEST(DataFile, EmptyFilesLoadAsEmptyCollections)
+{
+    for (const std::string& bytes : {""s, "\x00\x00"s, "\x00\x00 trailing junk"s}) {
+        std::vector<CPerson> persons(3);
+        EXPECT_EQ(datafile::ReadPersons(bytes, persons), LoadStatus::Ok);
+        EXPECT_TRUE(persons.empty()) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(DataFile, CountForms)
+{
+    const struct {
+        std::size_t count;
+        std::string prefix;
+    } cases[] = {{65534, "\xFE\xFF"s}, {65535, "\xFF\xFF\xFF\xFF\x00\x00"s}};
+    for (const auto& c : cases) {
+        std::vector<CPerson> persons(c.count);
+        persons.back().m_strNotes = "last";
+        const std::string bytes = datafile::WritePersons(persons);
+        EXPECT_EQ(bytes.substr(0, c.prefix.size()), c.prefix);
+        EXPECT_EQ(bytes.size(), c.prefix.size() + 29 * c.count + 4);
+
+        std::vector<CPerson> loaded;
+        EXPECT_EQ(datafile::ReadPersons(bytes, loaded), LoadStatus::Ok);
+        EXPECT_EQ(loaded, persons);
+    }
+}
+
+TEST(DataFile, BytesAfterTheLastRecordAreIgnored)
+{
+    const std::string bytes = datafile::WritePersons({Person({{CPerson::Notes, "n"}})});
+    std::vector<CPerson> loaded;
+    EXPECT_EQ(datafile::ReadPersons(bytes + "\x07garbage", loaded), LoadStatus::Ok);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].m_strNotes, "n");
+}
+
+TEST(DataFile, TruncatedInRecordKeepsCountAndCompleteContacts)
+{
+    std::vector<CPerson> persons;
+    ASSERT_EQ(datafile::ReadPersons(Fixture("truncated_in_record.dat"), persons),
+              LoadStatus::Corrupted);
+
+    ASSERT_EQ(persons.size(), 3u) << "the count from the file";
+    EXPECT_EQ(persons[0], Person({{CPerson::FirstName, "Ann"}, {CPerson::LastName, "Lee"},
+                                  {CPerson::Email, "ann.lee@example.org"},
+                                  {CPerson::Notes, "met at the fair"}}));
+    // The file ends inside field 7 of the second contact.
+    EXPECT_EQ(persons[1], Person({{CPerson::FirstName, "Bruno"}, {CPerson::LastName, "Sarti"},
+                                  {CPerson::Name, "Bruno Sarti"},
+                                  {CPerson::Email, "b.sarti@example.net"}}));
+    EXPECT_EQ(persons[2], CPerson());
+}
+
+TEST(DataFile, EveryTruncationPointKeepsWhatWasRead)
+{
+    std::vector<CPerson> persons{
+        Person({{CPerson::FirstName, "Ann"}, {CPerson::Notes, std::string(300, 'n')}}),
+        Person({{CPerson::HomeStreet, "Via Roma 4\r\nScala B"}}),
+        Person({{CPerson::Pager, "555"}}),
+        CPerson(), CPerson(), CPerson(),
+    };
+    const std::string bytes = datafile::WritePersons(persons);
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+        std::vector<CPerson> loaded;
+        ASSERT_EQ(datafile::ReadPersons(bytes.substr(0, cut), loaded),
+                  cut == 0 ? LoadStatus::Ok : LoadStatus::Corrupted) << cut;
+        if (cut < 2) {
+            EXPECT_TRUE(loaded.empty());
+            continue;
+        }
+        // Counts the rest cannot hold are capped; here that only bites near the start.
+        EXPECT_EQ(loaded.size(), std::min(persons.size(), (cut - 2) / 29)) << cut;
+        // Contacts that end before the cut are whole; the rest hold a prefix of
+        // their fields, each field either complete or empty.
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            const std::vector<CPerson> upToThis(persons.begin(), persons.begin() + i + 1);
+            if (datafile::WritePersons(upToThis).size() <= cut) {
+                EXPECT_EQ(loaded[i], persons[i]) << cut;
+                continue;
+            }
+            bool emptyFromHere = false;
+            for (int id = 1; id <= CPerson::kFieldCount; ++id) {
+                const std::string& got = loaded[i].Field(id);
+                if (!emptyFromHere && got == persons[i].Field(id))
+                    continue;
+                emptyFromHere = true;
+                EXPECT_EQ(got, "") << "contact " << i << " field " << id << " cut " << cut;
+            }
+        }
+    }
+}
+
+TEST(DataFile, CountTheFileCannotHoldIsCappedAtTheRemainingBytes)
+{
+    const std::string record = "\x03" "Ann"s + std::string(28, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t positions;
+    } cases[] = {
+        {"max 32-bit count, one record", "\xFF\xFF\xFF\xFF\xFF\xFF"s + record, 1},
+        {"max 32-bit count, nothing after", "\xFF\xFF\xFF\xFF\xFF\xFF"s, 0},
+        {"65534 in 16 bits, two records", "\xFE\xFF"s + record + record, 2},
+        {"count 5, ten empty records' worth of one", "\x05\x00"s + record, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<CPerson> persons;
+        EXPECT_EQ(datafile::ReadPersons(c.bytes, persons), LoadStatus::Corrupted) << c.name;
+        ASSERT_EQ(persons.size(), c.positions) << c.name;
+        for (const CPerson& person : persons)
+            EXPECT_EQ(person.m_strFirstName, "Ann") << c.name;
+    }
+}
+
+TEST(DataFile, FileOfAnotherWriterWritesBackByteForByte)
+{
+    const std::string original = Fixture("all_prefix_forms.dat");
+    std::vector<CPerson> persons;
+    ASSERT_EQ(datafile::ReadPersons(original, persons), LoadStatus::Ok);
+    ASSERT_EQ(persons.size(), 5u);
+    EXPECT_EQ(persons[0].m_strHomeStreet, "12 Elm Row\r\nFlat 3");
+    EXPECT_EQ(persons[1].m_strLastName, "M\xFCller") << "Windows-1252 bytes are kept";
+    EXPECT_EQ(persons[1].m_strNotes.size(), 254u);
+    EXPECT_EQ(persons[2].m_strName.size(), 255u);
+    EXPECT_EQ(persons[2].m_strBusinessStreet.size(), 65533u);
+    EXPECT_EQ(persons[3].m_strNotes.size(), 65534u);
+    EXPECT_EQ(datafile::WritePersons(persons), original);
+}
+
+TEST(DataFile, WideCountOfAnotherWriterWritesBackByteForByte)
+{
+    // 65535 contacts, the first and the last named: built byte by byte.
+    std::string original = "\xFF\xFF\xFF\xFF\x00\x00"s;
+    original += "\x04" "Orla"s + std::string(28, '\0');
+    for (int i = 1; i < 65534; ++i)
+        original += std::string(29, '\0');
+    original += std::string(28, '\0') + "\x03" "end"s;
+
+    std::vector<CPerson> persons;
+    ASSERT_EQ(datafile::ReadPersons(original, persons), LoadStatus::Ok);
+    ASSERT_EQ(persons.size(), 65535u);
+    EXPECT_EQ(persons.front().m_strFirstName, "Orla");
+    EXPECT_EQ(persons.back().m_strNotes, "end");
+    EXPECT_EQ(datafile::WritePersons(persons), original);
+}
+
+TEST(DataFile, Utf16FieldsAreReadAsUtf8AndWrittenBackAs8Bit)
+{
+    std::vector<CPerson> persons;
+    ASSERT_EQ(datafile::ReadPersons(Fixture("utf16_fields.dat"), persons), LoadStatus::Ok);
+    ASSERT_EQ(persons.size(), 1u);
+    EXPECT_EQ(persons[0].m_strFirstName, "Zo\xC3\xAB");
+    EXPECT_EQ(persons[0].m_strLastName, "\xC3\x98" "deg\xC3\xA5rd");
+    EXPECT_EQ(persons[0].m_strEmail, "\xEF\xBF\xBD" "A") << "unpaired surrogate";
+    EXPECT_EQ(persons[0].m_strNotes, "ok \xF0\x9F\x98\x80");
+
+    std::vector<CPerson> reread;
+    ASSERT_EQ(datafile::ReadPersons(datafile::WritePersons(persons), reread), LoadStatus::Ok);
+    EXPECT_EQ(reread, persons);
+}
+
+TEST(DataFile, LoadingReplacesThePreviousCollection)
+{
+    std::vector<CPerson> persons(4, Person({{CPerson::Notes, "old"}}));
+    // Count 2: one whole record, then 28 empty fields of the second.
+    const std::string bytes = "\x02\x00\x01" "A"s + std::string(28 + 28, '\0');
+    EXPECT_EQ(datafile::ReadPersons(bytes, persons), LoadStatus::Corrupted);
+    ASSERT_EQ(persons.size(), 2u);
+    EXPECT_EQ(persons[0], Person({{CPerson::FirstName, "A"}}));
+    EXPECT_EQ(persons[1], CPerson()) << "no field of the old contact survives";
+}
+
+} // namespace

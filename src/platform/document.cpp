@@ -60,7 +60,9 @@ bool Document::DoFileSave(QString* error)
 {
     QString path = m_strPathName;
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || !info.isWritable()) {
+    // A file without any write permission bit is read-only, whoever runs the program.
+    constexpr auto kWriteBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (path.isEmpty() || !info.exists() || !(info.permissions() & kWriteBits)) {
         const auto chosen = filedialog::GetSaveFileName(m_dialogParent, path);
         if (!chosen)
             return false;

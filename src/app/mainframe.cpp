@@ -3,6 +3,7 @@
 #include "app/menubuilder.h"
 #include "platform/document.h"
 #include "platform/icons.h"
+#include "platform/lockkeys.h"
 #include "res/menus.h"
 #include "res/resource.h"
 #include "res/strings.h"
@@ -61,6 +62,8 @@ CMainFrame::CMainFrame(Document& document, QWidget* view, CommandTarget* viewTar
     CreateTrayIcon();
     resize(760, 460);
 
+    qApp->installEventFilter(this);
+    UpdateIndicators();
     mainwindow::Set(this, &m_router);
     if (startInTray)
         mainwindow::PostCommand(ID_PLACE_IN_TRAY);
@@ -194,18 +197,30 @@ void CMainFrame::OnDisplayPelmora()
     activateWindow();
 }
 
-bool CMainFrame::event(QEvent* event)
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // What the user does anywhere in the program may change which commands apply:
+    // the update handlers run once the event loop is idle again.
     switch (event->type()) {
-    case QEvent::MouseButtonRelease:
     case QEvent::KeyRelease:
+        UpdateIndicators();
+        [[fallthrough]];
+    case QEvent::MouseButtonRelease:
     case QEvent::WindowActivate:
         m_actions->ScheduleUpdate();
         break;
     default:
         break;
     }
-    return QMainWindow::event(event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    const lockkeys::State state = lockkeys::Query();
+    const bool on[3] = {state.caps, state.num, state.scroll};
+    for (int i = 0; i < 3; ++i)
+        m_indicators[i]->setEnabled(state.known && on[i]);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -33,6 +33,9 @@ public:
     // Command 32777: hide the tray icon and show the window.
     void OnDisplayPelmora();
 
+    // Shows the lock-key states in the CAP, NUM and SCRL panes.
+    void UpdateIndicators();
+
     // The tray icon's callback message (0x464).
     static constexpr int WM_TRAYNOTIFY = 0x0464;
 
@@ -42,7 +45,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateActions();

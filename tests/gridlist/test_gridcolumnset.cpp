@@ -1,0 +1,306 @@
+// The column set: definitions, the shown list, the stored layout, and applying
+// the set to a grid list and reading it back.
+
+#include "gridlist/gridcolumnset.h"
+#include "gridlist/gridheaderctrl.h"
+#include "gridlist/gridlistctrl.h"
+#include "platform/profilestore.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVector>
+#include <climits>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+const QString kList = QStringLiteral("TestList");
+const QString kSection = QStringLiteral("GfxLists\\TestList");
+
+QString Text(const char* s) { return QString::fromUtf8(s); }
+
+// A set the way an owner builds it: ids 0..3, a mix of texts, flags and images.
+CGridColumnSet OwnerSet()
+{
+    CGridColumnSet set;
+    const QString number = Text("#"), first = Text("First Name"), last = Text("Last Name");
+    const QString mail = Text("E-mail Address"), mailDt = Text("Mail"), picture = Text("Picture");
+    set.AddColumn(0, &number, nullptr, 1, 30, GCF_NUMERIC | GCF_FIXEDWIDTH);
+    set.AddColumn(1, &first, nullptr, 0, 100, GCF_SORTABLE | GCF_EDIT);
+    set.AddColumn(2, &last, nullptr, 0, 110, GCF_SORTABLE);
+    set.AddColumn(3, &mail, &mailDt, 2, 150, GCF_SORTABLE | GCF_DROPDOWN);
+    set.AddColumn(4, nullptr, nullptr, 0, 20, GCF_IMAGE | GCF_HEADERIMAGE, 3, &picture);
+    const int shown[] = {0, 1, 2, 3};
+    set.SetShownColumns(4, shown);
+    return set;
+}
+
+void ExpectSameDefs(const CGridColumnSet& expected, const CGridColumnSet& actual)
+{
+    ASSERT_EQ(expected.GetDefCount(), actual.GetDefCount());
+    for (int i = 0; i < expected.GetDefCount(); ++i) {
+        SCOPED_TRACE(i);
+        const GRIDCOLUMNDEF& e = expected.GetDef(i);
+        const GRIDCOLUMNDEF& a = actual.GetDef(i);
+        EXPECT_EQ(e.nId, a.nId);
+        EXPECT_EQ(e.nAlign, a.nAlign);
+        EXPECT_EQ(e.nWidth, a.nWidth);
+        EXPECT_EQ(e.nImage, a.nImage);
+        EXPECT_EQ(e.dwData, a.dwData);
+        EXPECT_EQ(e.pszText.value_or(Text("<absent>")), a.pszText.value_or(Text("<absent>")));
+        EXPECT_EQ(e.pszTextDt.value_or(Text("<absent>")), a.pszTextDt.value_or(Text("<absent>")));
+        EXPECT_EQ(e.pszDescr.value_or(Text("<absent>")), a.pszDescr.value_or(Text("<absent>")));
+    }
+}
+
+class ColumnSetMemoryStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto store = std::make_unique<MemoryProfileStore>();
+        m_store = store.get();
+        ProfileStore::SetCurrent(std::move(store));
+    }
+    void TearDown() override { ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>()); }
+
+    void Int(const char* name, int value) { m_store->WriteProfileInt(kSection, Text(name), value); }
+    void Str(const char* name, const char* value) { m_store->WriteProfileString(kSection, Text(name), Text(value)); }
+
+    MemoryProfileStore* m_store = nullptr;
+};
+
+} // namespace
+
+TEST(ColumnSet, AddFindShownAndDuplicates)
+{
+    CGridColumnSet set;
+    const QString a = Text("A"), b = Text("B");
+    EXPECT_EQ(0, set.AddColumn(5, &a, nullptr, 0, 10, 0));
+    EXPECT_EQ(1, set.AddColumn(7, nullptr, nullptr, 1, 20, GCF_SORTABLE));
+    EXPECT_EQ(2, set.AddColumn(5, &b, nullptr, 2, 30, 0));   // duplicates are allowed
+    EXPECT_EQ(0, set.FindColumn(5));                           // the first one wins
+    EXPECT_EQ(1, set.FindColumn(7));
+    EXPECT_EQ(-1, set.FindColumn(6));
+    EXPECT_FALSE(set.GetDef(1).pszText.has_value());
+    EXPECT_EQ(-1, set.GetDef(1).nImage);
+    EXPECT_EQ(0, set.GetDef(1).nRuntime1);
+    EXPECT_EQ(-1, set.GetDef(1).nRuntime2);
+
+    const int shown[] = {7, 9};
+    EXPECT_TRUE(set.SetShownColumns(2, shown));
+    EXPECT_TRUE(set.IsShown(7));
+    EXPECT_TRUE(set.IsShown(9));   // an id without a definition is tolerated
+    EXPECT_FALSE(set.IsShown(5));
+
+    EXPECT_FALSE(set.SetShownColumns(0, shown));
+    EXPECT_EQ(0, set.GetShownCount());
+    EXPECT_TRUE(set.SetShownColumns(1, shown));
+    EXPECT_FALSE(set.SetShownColumns(-3, shown));
+    EXPECT_EQ(0, set.GetShownCount());
+}
+
+TEST(ColumnSet, CopyIsDeepAndResetsRuntimeState)
+{
+    CGridColumnSet source = OwnerSet();
+    source.GetDef(1).nRuntime1 = 42;
+    source.GetDef(1).nRuntime2 = 17;
+
+    CGridColumnSet copy(source);
+    ExpectSameDefs(source, copy);
+    EXPECT_EQ(source.Shown(), copy.Shown());
+    EXPECT_EQ(0, copy.GetDef(1).nRuntime1);
+    EXPECT_EQ(-1, copy.GetDef(1).nRuntime2);
+    EXPECT_FALSE(copy.GetDef(4).pszText.has_value());   // absent stays absent
+
+    copy.GetDef(1).pszText = Text("Changed");
+    copy.GetDef(1).nWidth = 999;
+    const int shown[] = {3};
+    copy.SetShownColumns(1, shown);
+    EXPECT_EQ(Text("First Name"), *source.GetDef(1).pszText);
+    EXPECT_EQ(100, source.GetDef(1).nWidth);
+    EXPECT_EQ(42, source.GetDef(1).nRuntime1);
+    EXPECT_EQ(4, source.GetShownCount());
+
+    // The column format dialog's OK: the set takes the edited definitions.
+    source.SwapDefs(copy);
+    EXPECT_EQ(Text("Changed"), *source.GetDef(1).pszText);
+    EXPECT_EQ(Text("First Name"), *copy.GetDef(1).pszText);
+}
+
+TEST(ColumnSet, SaveThenLoadThroughSettingsFileRestoresTheLayout)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString iniFile = dir.filePath(QStringLiteral("profile.ini"));
+    auto store = std::make_unique<SettingsProfileStore>(iniFile);
+    SettingsProfileStore* settings = store.get();
+    ProfileStore::SetCurrent(std::move(store));
+
+    // What the user did in an earlier run: reordered, resized, relabelled.
+    CGridColumnSet saved = OwnerSet();
+    const int shown[] = {3, 0, 2, 4};
+    saved.SetShownColumns(4, shown);
+    GRIDCOLUMNDEF& mail = saved.GetDef(3);
+    mail.nWidth = 222;
+    mail.nAlign = 1;
+    mail.pszText = Text("Posta elettronica");
+    mail.pszTextDt = Text("Seconda");
+    mail.pszDescr = Text("Descrizione àè");
+    mail.dwData = GCF_SORTABLE | GCF_VALUE | 0x80000000u;   // every bit of the word survives
+    saved.GetDef(0).nImage = -1;
+    saved.GetDef(2).nImage = 7;
+    saved.Save(kList);
+    settings->Sync();
+
+    // The file holds the value names as they always were.
+    {
+        QSettings raw(iniFile, QSettings::IniFormat);
+        raw.beginGroup(QStringLiteral("GfxLists/TestList"));
+        EXPECT_EQ(4, raw.value(Text("NumDef")).toInt());
+        EXPECT_EQ(3, raw.value(Text("DefColId 0")).toInt());
+        EXPECT_EQ(4, raw.value(Text("DefColId 3")).toInt());
+        EXPECT_EQ(5, raw.value(Text("DefNum")).toInt());
+        EXPECT_EQ(3, raw.value(Text("ColDef_id_3")).toInt());
+        EXPECT_EQ(1, raw.value(Text("ColDef_align_3")).toInt());
+        EXPECT_EQ(222, raw.value(Text("ColDef_width_3")).toInt());
+        EXPECT_EQ(3, raw.value(Text("ColDef_image_4")).toInt());
+        EXPECT_EQ(static_cast<int>(GCF_SORTABLE | GCF_VALUE | 0x80000000u), raw.value(Text("ColDef_dwdata_3")).toInt());
+        EXPECT_EQ(Text("Posta elettronica"), raw.value(Text("ColDef_text_3")).toString());
+        EXPECT_EQ(Text("Seconda"), raw.value(Text("ColDef_textdt_3")).toString());
+        EXPECT_EQ(Text("Descrizione àè"), raw.value(Text("ColDef_descr_3")).toString());
+        EXPECT_TRUE(raw.contains(Text("ColDef_text_4")));   // absent label written as ""
+        EXPECT_EQ(QString(), raw.value(Text("ColDef_text_4")).toString());
+        EXPECT_FALSE(raw.contains(Text("DefColId_0")));
+    }
+
+    // The next run: a fresh profile object on the same file, the owner's defaults, then Load.
+    ProfileStore::SetCurrent(std::make_unique<SettingsProfileStore>(iniFile));
+    CGridColumnSet loaded = OwnerSet();
+    loaded.Load(kList);
+    EXPECT_EQ(std::vector<int>({3, 0, 2, 4}), loaded.Shown());
+    // Absent texts come back as empty, present texts.
+    for (int i = 0; i < saved.GetDefCount(); ++i) {
+        GRIDCOLUMNDEF& def = saved.GetDef(i);
+        def.pszText = def.pszText.value_or(QString());
+        def.pszTextDt = def.pszTextDt.value_or(QString());
+        def.pszDescr = def.pszDescr.value_or(QString());
+    }
+    ExpectSameDefs(saved, loaded);
+    EXPECT_TRUE(loaded.GetDef(4).pszText.has_value());
+    EXPECT_TRUE(loaded.GetDef(4).pszText->isEmpty());
+
+    ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
+}
+
+TEST_F(ColumnSetMemoryStore, NoStoredLayoutKeepsTheOwnersSet)
+{
+    CGridColumnSet set = OwnerSet();
+    set.Load(kList);
+    ExpectSameDefs(OwnerSet(), set);
+    EXPECT_EQ(OwnerSet().Shown(), set.Shown());
+    EXPECT_EQ(0u, m_store->Size());
+}
+
+TEST_F(ColumnSetMemoryStore, CountsThatLoadNothing)
+{
+    struct Case {
+        const char* name;
+        int numDef;
+        int defNum;
+    };
+    // NumDef <= 0 stops before anything; counts above 1024 mark a damaged section.
+    const Case cases[] = {
+        {"zero shown", 0, 1},
+        {"negative shown", -5, 1},
+        {"damaged shown count", 1025, 1},
+        {"huge shown count", INT_MAX, 1},
+        {"damaged definition count", 1, 1025},
+        {"huge definition count", 1, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Int("NumDef", c.numDef);
+        Int("DefColId 0", 2);
+        Int("DefNum", c.defNum);
+        Int("ColDef_id_0", 1);
+        Int("ColDef_width_0", 555);
+        Str("ColDef_text_0", "Stored");
+
+        CGridColumnSet set = OwnerSet();
+        set.Load(kList);
+        EXPECT_EQ(OwnerSet().Shown(), set.Shown());
+        ExpectSameDefs(OwnerSet(), set);
+    }
+}
+
+TEST_F(ColumnSetMemoryStore, ShownListEntries)
+{
+    // Negative ids are skipped, unknown ids kept, and without definitions (DefNum
+    // missing) the owner's definitions stay as they are.
+    Int("NumDef", 5);
+    Int("DefColId 0", 2);
+    Int("DefColId 1", -1);
+    Int("DefColId 2", 9);
+    // "DefColId 3" missing: read as -1, skipped
+    Int("DefColId 4", 0);
+    CGridColumnSet set = OwnerSet();
+    set.Load(kList);
+    EXPECT_EQ(std::vector<int>({2, 9, 0}), set.Shown());
+    ExpectSameDefs(OwnerSet(), set);
+}
+
+TEST_F(ColumnSetMemoryStore, DefinitionEntries)
+{
+    Int("NumDef", 1);
+    Int("DefColId 0", 1);
+    Int("DefNum", 5);
+    // Entry 0: unknown id, ignored.
+    Int("ColDef_id_0", 17);
+    Int("ColDef_width_0", 1);
+    // Entry 1: a partial entry for id 1: only the width and the label.
+    Int("ColDef_id_1", 1);
+    Int("ColDef_width_1", 140);
+    Str("ColDef_text_1", "Nome");
+    // Entries 2 and 3 both for id 2: the later wins.
+    Int("ColDef_id_2", 2);
+    Int("ColDef_width_2", 50);
+    Str("ColDef_text_2", "Early");
+    Int("ColDef_id_3", 2);
+    Int("ColDef_width_3", 60);
+    Int("ColDef_align_3", 2);
+    Str("ColDef_text_3", "Late");
+    // Entry 4: negative id, ignored.
+    Int("ColDef_id_4", -1);
+
+    CGridColumnSet set = OwnerSet();
+    set.Load(kList);
+    CGridColumnSet expected = OwnerSet();
+    GRIDCOLUMNDEF& first = expected.GetDef(1);
+    first.nWidth = 140;
+    first.pszText = Text("Nome");
+    first.pszTextDt = QString();   // missing texts become empty, present texts
+    first.pszDescr = QString();
+    GRIDCOLUMNDEF& last = expected.GetDef(2);
+    last.nWidth = 60;
+    last.nAlign = 2;
+    last.pszText = Text("Late");
+    last.pszTextDt = QString();
+    last.pszDescr = QString();
+    ExpectSameDefs(expected, set);
+    EXPECT_EQ(std::vector<int>({1}), set.Shown());
+}
+
+TEST_F(ColumnSetMemoryStore, LeftoverValuesOfALongerLayoutAreIgnored)
+{
+    CGridColumnSet longer = OwnerSet();
+    longer.Save(kList);
+    CGridColumnSet shorter = OwnerSet();
+    const int shown[] = {2};
+    shorter.SetShownColumns(1, shown);
+    shorter.Save(kList);
+
+    CGridColumnSet loaded = OwnerSet();
+    loaded.Load(kList);
+    EXPECT_EQ(std::vector<int>({2}), loaded.Shown());
+}

@@ -1,5 +1,6 @@
 #include "model/csvparser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -78,7 +79,10 @@ std::size_t SpanLength(const char* bytes, std::size_t count)
 
 // ---- CsvInput --------------------------------------------------------------
 
-CsvInput::CsvInput(std::istream& in) : m_in(in), m_buffer(new char[kWindow]) {}
+CsvInput::CsvInput(std::istream& in, std::size_t window)
+    : m_in(in), m_window(std::max(window, kMinWindow)), m_buffer(new char[m_window])
+{
+}
 
 bool CsvInput::Ensure(std::size_t count)
 {
@@ -90,7 +94,7 @@ bool CsvInput::Ensure(std::size_t count)
     m_end -= m_pos;
     m_pos = 0;
     while (m_end < count && !m_ended) {
-        m_in.read(m_buffer.get() + m_end, static_cast<std::streamsize>(kWindow - m_end));
+        m_in.read(m_buffer.get() + m_end, static_cast<std::streamsize>(m_window - m_end));
         m_end += static_cast<std::size_t>(m_in.gcount());
         if (!m_in) {
             m_ended = true;
@@ -102,7 +106,7 @@ bool CsvInput::Ensure(std::size_t count)
 
 // ---- CsvParser -------------------------------------------------------------
 
-CsvParser::CsvParser(std::istream& in) : m_input(in) {}
+CsvParser::CsvParser(std::istream& in, std::size_t window) : m_input(in, window) {}
 
 int CsvParser::FieldForHeaderName(std::string_view name)
 {
@@ -211,11 +215,12 @@ bool CsvParser::ReadQuotedPart(std::string* target)
 {
     while (m_input.Ensure(1)) {
         const char* data = m_input.Data();
-        const std::size_t span = SpanLength<true>(data, m_input.Available());
+        const std::size_t available = m_input.Available();
+        const std::size_t span = SpanLength<true>(data, available);
         Append(target, data, span);
         m_input.Skip(span);
-        if (!m_input.Ensure(1))
-            break;
+        if (span == available)
+            continue; // the window ran out, not the span
         std::size_t length = 0;
         if (m_input.Data()[0] == '"') {
             if (m_input.Ensure(2) && m_input.Data()[1] == '"') {
@@ -241,11 +246,12 @@ CsvParser::FieldEnd CsvParser::ReadPlainPart(std::string* target)
 {
     while (m_input.Ensure(1)) {
         const char* data = m_input.Data();
-        const std::size_t span = SpanLength<false>(data, m_input.Available());
+        const std::size_t available = m_input.Available();
+        const std::size_t span = SpanLength<false>(data, available);
         Append(target, data, span);
         m_input.Skip(span);
-        if (!m_input.Ensure(1))
-            break;
+        if (span == available)
+            continue; // the window ran out, not the span
         std::size_t length = 0;
         if (m_input.Data()[0] == ',') {
             m_input.Skip(1);

@@ -16,7 +16,10 @@
 // Memory stays at the window size however long the stream is.
 class CsvInput final {
 public:
-    explicit CsvInput(std::istream& in);
+    static constexpr std::size_t kDefaultWindow = 64 * 1024;
+    static constexpr std::size_t kMinWindow = 4; // the longest look-ahead is 3 bytes
+
+    CsvInput(std::istream& in, std::size_t window);
 
     // Makes at least count bytes visible from Data(); false when the stream ends
     // (or fails) first, in which case Available() tells what is left.
@@ -29,9 +32,8 @@ public:
     bool ReadError() const { return m_readError; }
 
 private:
-    static constexpr std::size_t kWindow = 64 * 1024;
-
     std::istream& m_in;
+    std::size_t m_window;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
@@ -42,11 +44,12 @@ private:
 class CsvParser final {
 public:
     // in is read as bytes (open it in binary mode); CR LF and LF are line breaks,
-    // a lone CR is an ordinary character.
-    explicit CsvParser(std::istream& in);
+    // a lone CR is an ordinary character. window is the read buffer's size (tests
+    // use small ones to reach every refill boundary).
+    explicit CsvParser(std::istream& in, std::size_t window = CsvInput::kDefaultWindow);
 
     // Reads the header record (after a UTF-8 byte-order mark, which is dropped)
-    // and builds the column map. False for an empty file.
+    // and builds the column map. False for an empty file, and after a read error.
     bool ReadHeader();
 
     // Reads the next record into person (cleared first). False at the end of the

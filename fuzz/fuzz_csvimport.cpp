@@ -1,0 +1,80 @@
+// libFuzzer target: the CSV parser on arbitrary bytes, read once through the
+// normal window and once through a tiny one; both must give the same contacts.
+#include "model/csvparser.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <streambuf>
+#include <vector>
+
+namespace {
+
+// An istream source over the fuzzer's bytes, without copying them.
+class MemoryBuffer final : public std::streambuf {
+public:
+    MemoryBuffer(const char* data, std::size_t size)
+    {
+        char* begin = const_cast<char*>(data);
+        setg(begin, begin, begin + size);
+    }
+};
+
+struct Import {
+    bool header = false;
+    std::array<int, CPerson::kFieldCount> columns{};
+    std::vector<CPerson> persons;
+    bool operator==(const Import&) const = default;
+};
+
+Import Run(const char* data, std::size_t size, std::size_t window)
+{
+    MemoryBuffer buffer(data, size);
+    std::istream in(&buffer);
+    CsvParser parser(in, window);
+    Import result;
+    result.header = parser.ReadHeader();
+    if (!result.header)
+        return result;
+    result.columns = parser.ColumnMap();
+    CPerson person;
+    while (parser.ReadRecord(person))
+        result.persons.push_back(person);
+    if (parser.ReadError())
+        std::abort();
+    return result;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte picks the small window; the rest is the file.
+    const std::size_t window = CsvInput::kMinWindow + data[0] % 13;
+    const char* file = reinterpret_cast<const char*>(data + 1);
+    const std::size_t fileSize = size - 1;
+
+    const Import normal = Run(file, fileSize, CsvInput::kDefaultWindow);
+    if (!(Run(file, fileSize, window) == normal))
+        std::abort();
+
+    const std::string_view text(file, fileSize);
+    if (!normal.header && !text.empty() && text != "\xEF\xBB\xBF")
+        std::abort();
+    std::size_t fieldBytes = 0;
+    for (const CPerson& person : normal.persons)
+        for (int id = 1; id <= CPerson::kFieldCount; ++id) {
+            const std::string& field = person.Field(id);
+            fieldBytes += field.size();
+            // A line break inside a field is always CR LF.
+            for (std::size_t i = field.find('\n'); i != std::string::npos; i = field.find('\n', i + 1))
+                if (i == 0 || field[i - 1] != '\r')
+                    std::abort();
+        }
+    // Each input byte yields at most two field bytes (LF inside quotes becomes CR LF).
+    if (fieldBytes > 2 * fileSize)
+        std::abort();
+    return 0;
+}

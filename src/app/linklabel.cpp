@@ -1,0 +1,225 @@
+#include "app/linklabel.h"
+
+#include "platform/messagebox.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+
+int OpenLink(const QString& target, int /*nShowCmd*/)
+{
+    const int result = shell::Open(target);
+    if (result > 32)
+        return result;
+
+    // Fallback: the web-page handler's own command, cut at its placeholder, with
+    // the target appended as one argument of its own.
+    const QString webPageHandler = shell::DefaultHandler(QStringLiteral("text/html"));
+    if (webPageHandler.isEmpty())
+        return result;
+    const std::optional<QStringList> command = shell::HandlerCommand(webPageHandler);
+    if (!command)
+        return result;
+    // A target that reads as an option would change what the browser does.
+    if (target.isEmpty() || target.startsWith(QLatin1Char('-')))
+        return result;
+    QStringList run = shell::CutAtFileCode(*command);
+    if (run.isEmpty())
+        return result;
+    run.append(target);
+    return shell::Run(run);
+}
+
+QString OpenErrorMessage(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("The operating system is out\nof memory or resources.");
+    case 2: return QStringLiteral("The specified file was not found.");
+    case 3: return QStringLiteral("The specified path was not found.");
+    case 5: return QStringLiteral("The operating system denied\naccess to the specified file.");
+    case 8: return QStringLiteral("There was not enough memory to complete the operation.");
+    case 11: return QStringLiteral("The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).");
+    case 26: return QStringLiteral("A sharing violation occurred. ");
+    case 27: return QStringLiteral("The filename association is\nincomplete or invalid.");
+    case 28: return QStringLiteral("The DDE transaction could not\nbe completed because the request timed out.");
+    case 29: return QStringLiteral("The DDE transaction failed.");
+    case 30:
+        return QStringLiteral("The DDE transaction could not\nbe completed because other DDE transactions\n"
+                              "were being processed.");
+    case 31: return QStringLiteral("There is no application associated\nwith the given filename extension.");
+    case 32: return QStringLiteral("The specified dynamic-link library was not found.");
+    default: return QStringLiteral("Unknown Error (%1) occurred.").arg(code);
+    }
+}
+
+CLinkLabel::CLinkLabel(QWidget* parent) : CLinkLabel(QString(), parent) {}
+
+CLinkLabel::CLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    // A static text control: plain text, top left, no background of its own.
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMouseTracking(true);
+}
+
+CLinkLabel::~CLinkLabel() = default;
+
+void CLinkLabel::PreSubclassWindow()
+{
+    if (m_bAttached)
+        return;
+    m_bAttached = true;
+    if (m_strTarget.isEmpty())
+        m_strTarget = text();
+    if (text().isEmpty())
+        setText(m_strTarget);
+
+    m_fontLink = font();
+    m_fontLink.setUnderline(m_bUnderlined);
+    setFont(m_fontLink);
+    ApplyColor();
+
+    FitToText();
+    LoadHandCursor();
+    if (m_hHandCursor)
+        setCursor(*m_hHandCursor);
+    setToolTip(m_strTarget);
+}
+
+void CLinkLabel::SetTarget(const QString& target)
+{
+    m_strTarget = target;
+    if (!m_bAttached)
+        return;
+    FitToText();
+    setToolTip(m_strTarget);
+}
+
+void CLinkLabel::SetHandCursor(const QCursor* cursor)
+{
+    if (cursor)
+        m_hHandCursor = *cursor;
+    else
+        LoadHandCursor();
+    if (m_hHandCursor)
+        setCursor(*m_hHandCursor);
+}
+
+void CLinkLabel::LoadHandCursor()
+{
+    if (!m_hHandCursor)
+        m_hHandCursor = QCursor(Qt::PointingHandCursor);
+}
+
+void CLinkLabel::MarkVisited(bool visited)
+{
+    m_bVisited = visited;
+    if (m_bAttached)
+        ApplyColor();
+}
+
+void CLinkLabel::ShowOpenError(int code)
+{
+    msgbox::Show(QStringLiteral("Unable to open hyperlink:\n\n") + OpenErrorMessage(code),
+                 msgbox::MB_OK | msgbox::MB_ICONWARNING, this);
+}
+
+QColor CLinkLabel::TextColor() const
+{
+    if (m_bHot)
+        return m_clrHot;
+    return m_bVisited ? m_clrVisited : m_clrNormal;
+}
+
+void CLinkLabel::ApplyColor()
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Active, QPalette::WindowText, TextColor());
+    colours.setColor(QPalette::Inactive, QPalette::WindowText, TextColor());
+    setPalette(colours);
+    repaint();
+}
+
+void CLinkLabel::SetHot(bool hot)
+{
+    if (m_bHot == hot)
+        return;
+    m_bHot = hot;
+    ApplyColor();
+}
+
+void CLinkLabel::enterEvent(QEnterEvent* event)
+{
+    QLabel::enterEvent(event);
+    SetHot(true);
+}
+
+void CLinkLabel::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    SetHot(false);
+}
+
+void CLinkLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    QLabel::mouseMoveEvent(event);
+    SetHot(rect().contains(event->position().toPoint()));
+}
+
+void CLinkLabel::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    m_bPressed = event->button() == Qt::LeftButton;
+}
+
+void CLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    const bool clicked = m_bPressed && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint());
+    m_bPressed = false;
+    if (clicked)
+        OnClicked();
+}
+
+void CLinkLabel::OnClicked()
+{
+    m_bHot = false;
+    const int result = OpenLink(m_strTarget, SW_SHOW);
+    m_bVisited = result > 32;
+    if (m_bVisited) {
+        MarkVisited(true);
+        return;
+    }
+    ApplyColor();
+    QApplication::beep();
+    ShowOpenError(result);
+}
+
+void CLinkLabel::FitToText()
+{
+    if (!m_bAttached || !m_bFitToText)
+        return;
+    QRect r = geometry();
+    const QSize textSize = QFontMetrics(m_fontLink).size(0, text());
+
+    if (alignment() & Qt::AlignVCenter) {
+        const int dy = (r.height() - textSize.height()) / 2;
+        r.adjust(0, dy, 0, -dy);
+    } else {
+        r.setHeight(textSize.height());
+    }
+    if (alignment() & Qt::AlignHCenter) {
+        const int dx = (r.width() - textSize.width()) / 2;
+        r.adjust(dx, 0, -dx, 0);
+    } else if (alignment() & Qt::AlignRight) {
+        r.setLeft(r.right() + 1 - textSize.width());
+    } else {
+        r.setWidth(textSize.width());
+    }
+    setGeometry(r);
+    // A layout keeps the label at its text's size too.
+    setFixedSize(r.size());
+}

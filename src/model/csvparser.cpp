@@ -123,10 +123,12 @@ bool CsvParser::ReadHeader()
         return false;
 
     std::vector<std::string> cells;
-    ReadFields([&cells](int column) {
+    const bool complete = ReadFields([&cells](int column) {
         cells.resize(static_cast<std::size_t>(column));
         return &cells.back();
     });
+    if (!complete)
+        return false;
 
     m_columns.fill(0);
     for (std::size_t i = 0; i < cells.size(); ++i)
@@ -137,7 +139,7 @@ bool CsvParser::ReadHeader()
     for (int field = 1; field <= CPerson::kFieldCount; ++field)
         if (const int column = m_columns[static_cast<std::size_t>(field - 1)])
             m_fieldOfColumn[static_cast<std::size_t>(column - 1)] = field;
-    return !m_input.ReadError();
+    return true;
 }
 
 bool CsvParser::ReadRecord(CPerson& person)
@@ -146,13 +148,12 @@ bool CsvParser::ReadRecord(CPerson& person)
     SkipEmptyLines();
     if (!m_input.Ensure(1))
         return false;
-    ReadFields([this, &person](int column) -> std::string* {
+    return ReadFields([this, &person](int column) -> std::string* {
         const auto index = static_cast<std::size_t>(column - 1);
         if (index >= m_fieldOfColumn.size() || m_fieldOfColumn[index] == 0)
             return nullptr;
         return &person.Field(m_fieldOfColumn[index]);
     });
-    return !m_input.ReadError();
 }
 
 void CsvParser::SkipByteOrderMark()
@@ -188,13 +189,17 @@ bool CsvParser::AtLineBreak(std::size_t& length)
 }
 
 // Reads the fields of one record, numbering them from 1; targetFor(column) says
-// where a field's text goes (nullptr drops it).
+// where a field's text goes (nullptr drops it). False when a read error cut the
+// record short.
 template <typename TargetForColumn>
-void CsvParser::ReadFields(TargetForColumn targetFor)
+bool CsvParser::ReadFields(TargetForColumn targetFor)
 {
     for (int column = 1;; ++column) {
-        if (ReadField(targetFor(column)) != FieldEnd::Comma)
-            return;
+        const FieldEnd end = ReadField(targetFor(column));
+        if (end == FieldEnd::LineBreak)
+            return true;
+        if (end == FieldEnd::EndOfInput)
+            return !m_input.ReadError(); // the stream failed inside the record
     }
 }
 

@@ -53,7 +53,7 @@ public:
     bool ReadHeader();
 
     // Reads the next record into person (cleared first). False at the end of the
-    // file, and after a read error (the record it interrupted is dropped).
+    // file, and after a read error (a record it cut short is dropped).
     bool ReadRecord(CPerson& person);
 
     // True when reading stopped because the stream failed, not because it ended.
@@ -69,7 +69,7 @@ private:
     enum class FieldEnd { Comma, LineBreak, EndOfInput };
 
     template <typename TargetForColumn>
-    void ReadFields(TargetForColumn targetFor);
+    bool ReadFields(TargetForColumn targetFor);
     FieldEnd ReadField(std::string* target);
     bool ReadQuotedPart(std::string* target);
     FieldEnd ReadPlainPart(std::string* target);

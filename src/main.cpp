@@ -32,7 +32,7 @@ int main(int argc, char** argv)
 
     CPelmoraApp app;
     if (!app.InitInstance(QApplication::arguments()))
-        return 1;
+        return app.HandedOverToRunningInstance() ? 0 : 1;
     QObject::connect(app.Frame(), &CMainFrame::closed, &application, &QApplication::quit, Qt::QueuedConnection);
     return QApplication::exec();
 }

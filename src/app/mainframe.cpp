@@ -1,6 +1,7 @@
 #include "app/mainframe.h"
 
 #include "app/menubuilder.h"
+#include "app/systemtray.h"
 #include "platform/document.h"
 #include "platform/icons.h"
 #include "platform/lockkeys.h"
@@ -72,6 +73,7 @@ CMainFrame::CMainFrame(Document& document, QWidget* view, CommandTarget* viewTar
 
 CMainFrame::~CMainFrame()
 {
+    m_trayIcon.reset();
     if (mainwindow::Get() == this)
         mainwindow::Set(nullptr, nullptr);
 }
@@ -170,7 +172,18 @@ void CMainFrame::CreateStatusBar()
     }
 }
 
-void CMainFrame::CreateTrayIcon() {}
+void CMainFrame::CreateTrayIcon()
+{
+    // The icon is created at once but stays out of the notification area while
+    // the window is visible.
+    m_trayIcon = std::make_unique<CSystemTray>();
+    m_trayIcon->Create(
+        [this](unsigned message, unsigned wParam, long lParam) -> long {
+            return message == WM_TRAYNOTIFY ? m_trayIcon->OnTrayMessage(wParam, lParam) : 0;
+        },
+        WM_TRAYNOTIFY, QStringLiteral("Pelmora Book"), icons::Bundled(QStringLiteral("pelmora")), IDR_TRAYMENU);
+    m_trayIcon->HideIcon();
+}
 
 void CMainFrame::BindCommands()
 {
@@ -185,14 +198,24 @@ void CMainFrame::BindCommands()
 
 void CMainFrame::OnPlaceInTray()
 {
+    // Without a notification area a hidden window could not be brought back:
+    // it goes to the taskbar instead.
+    if (!m_trayIcon->ShowIcon() && !m_trayIcon->IsIconVisible()) {
+        showMinimized();
+        return;
+    }
     hide();
     m_inTray = true;
 }
 
 void CMainFrame::OnDisplayPelmora()
 {
+    m_trayIcon->HideIcon();
     m_inTray = false;
-    show();
+    if (isMinimized())
+        showNormal();
+    else
+        show();
     raise();
     activateWindow();
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <memory>
 
+class CSystemTray;
 class Document;
 class QLabel;
 class QToolButton;
@@ -27,6 +28,7 @@ public:
     CommandActions& Actions() { return *m_actions; }
     QToolButton* DialButton() const { return m_dialButton; }
     bool IsInTray() const { return m_inTray; }
+    CSystemTray& TrayIcon() const { return *m_trayIcon; }
 
     // Command 32771: hide the window and show the tray icon (minimise without a tray).
     void OnPlaceInTray();
@@ -64,5 +66,6 @@ private:
     QToolButton* m_dialButton = nullptr;
     QLabel* m_readyLabel = nullptr;
     QLabel* m_indicators[3] = {};
+    std::unique_ptr<CSystemTray> m_trayIcon;
     bool m_inTray = false;
 };

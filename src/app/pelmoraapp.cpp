@@ -4,25 +4,46 @@
 #include "app/mainframe.h"
 #include "model/pelmoradoc.h"
 #include "platform/icons.h"
+#include "platform/sessionend.h"
+#include "platform/singleinstance.h"
 #include "platform/messagebox.h"
 #include "platform/recentfilelist.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "view/pelmoraview.h"
+#include "view/personpropsheet.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+// New contacts are entered in the same property sheet that edits them.
+bool EditNewContact(QWidget* parent, CPerson& person)
+{
+    CPersonPropSheet sheet(parent);
+    sheet.SetPerson(person);
+    if (sheet.exec() != QDialog::Accepted)
+        return false;
+    sheet.GetPerson(person);
+    return true;
+}
+
+} // namespace
+
 CPelmoraApp::CPelmoraApp()
 {
     res::InitResources();
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    CPelmoraDoc::SetContactEditor(&EditNewContact);
 }
 
 CPelmoraApp::~CPelmoraApp()
 {
-    // The frame owns the view widget; the document outlives both.
+    // The frame owns the view widget (which stores the column layout as it goes);
+    // the document outlives both.
+    m_sessionEnd.reset();
     m_frame.reset();
 }
 
@@ -46,6 +67,14 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
         }
     }
 
+    // One instance per data file: a second start shows the first one and ends,
+    // so that two windows never write the same file over each other's changes.
+    m_instance = std::make_unique<SingleInstance>();
+    if (!m_instance->TryBecomePrimary(path)) {
+        m_handedOver = true;
+        return false;
+    }
+
     m_document = std::make_unique<CPelmoraDoc>();
     m_view = new CPelmoraView;
     auto* view = m_view;
@@ -61,6 +90,12 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
     }
     recentfiles::Add(path);
     view->OnInitialUpdate();
+
+    QObject::connect(m_instance.get(), &SingleInstance::showRequested, m_frame.get(),
+                     [this] { m_frame->OnDisplayPelmora(); });
+    // Logout, shutdown, SIGTERM and SIGHUP close the window the way Exit does.
+    m_sessionEnd = std::make_unique<SessionEnd>();
+    QObject::connect(m_sessionEnd.get(), &SessionEnd::endRequested, m_frame.get(), [this] { m_frame->close(); });
 
     m_frame->show();
     return true;

@@ -10,6 +10,8 @@
 class CMainFrame;
 class CPelmoraDoc;
 class CPelmoraView;
+class SessionEnd;
+class SingleInstance;
 
 class CPelmoraApp final : public CommandTarget {
 public:
@@ -20,6 +22,9 @@ public:
 
     // Starts the program in the working directory: true to run the event loop.
     bool InitInstance(const QStringList& arguments);
+    // After InitInstance returned false: true when another instance already runs on
+    // the same data file and was asked to show itself (not a failure).
+    bool HandedOverToRunningInstance() const { return m_handedOver; }
 
     // Command 57664.
     void OnAppAbout();
@@ -35,5 +40,8 @@ public:
 private:
     std::unique_ptr<CPelmoraDoc> m_document;
     CPelmoraView* m_view = nullptr; // owned by the frame
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<SessionEnd> m_sessionEnd;
+    bool m_handedOver = false;
     std::unique_ptr<CMainFrame> m_frame;
 };

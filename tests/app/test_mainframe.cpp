@@ -1,0 +1,160 @@
+// The main frame: menus, toolbar, status bar, accelerators and the /tray start.
+#include "app/mainframe.h"
+#include "app/pelmoraapp.h"
+#include "model/pelmoradoc.h"
+#include "res/resource.h"
+#include "support/apptesthelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QStringList Texts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (QAction* action : actions)
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QMenu* TopMenu(CMainFrame& frame, int index) { return frame.menuBar()->actions().at(index)->menu(); }
+
+class MainFrameTest : public testing::Test {
+protected:
+    void Start(const QStringList& arguments = {QStringLiteral("pelmora")})
+    {
+        ASSERT_TRUE(m_app.InitInstance(arguments));
+        m_frame = m_app.Frame();
+    }
+
+    AppTestEnvironment m_env;
+    CPelmoraApp m_app;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(MainFrameTest, MenuHoldsTheCommandsInTheirOrder)
+{
+    Start();
+    EXPECT_EQ(Texts(m_frame->menuBar()->actions()),
+              (QStringList{"&File", "&View", "&Action", "&Help"}));
+    EXPECT_EQ(Texts(TopMenu(*m_frame, 0)->actions()),
+              (QStringList{"&New", "-", "&Properties", "&Delete", "-", "&Import...", "-", "E&xit"}));
+    EXPECT_EQ(Texts(TopMenu(*m_frame, 1)->actions()),
+              (QStringList{"&Toolbar", "&Status Bar", "-", "&Customize Header...", "&Header Format...", "&Notes"}));
+    EXPECT_EQ(Texts(TopMenu(*m_frame, 2)->actions()), (QStringList{"&Dial", "&E-Mail"}));
+    EXPECT_EQ(Texts(TopMenu(*m_frame, 2)->actions().at(0)->menu()->actions()),
+              (QStringList{"Dial &Home", "Dial &Business"}));
+    EXPECT_EQ(Texts(TopMenu(*m_frame, 3)->actions()), (QStringList{"&About Pelmora..."}));
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsCarryTheirTooltipsAndStatusTexts)
+{
+    Start();
+    auto* toolBar = m_frame->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->iconSize(), QSize(32, 32));
+    QList<int> ids;
+    for (QAction* action : toolBar->actions())
+        ids << (action->isSeparator() ? 0 : action->data().toInt());
+    EXPECT_EQ(ids, (QList<int>{ID_FILE_NEW, ID_PROPERTIES, ID_DELETE, 0, ID_EMAIL, ID_DIAL, 0, ID_VIEW_NOTES, 0,
+                               ID_PLACE_IN_TRAY}));
+
+    struct Expected { int id; const char* tip; const char* status; };
+    const Expected table[] = {
+        {ID_FILE_NEW, "New", "Add a new Contact"},        {ID_PROPERTIES, "Properties", "Show Properties"},
+        {ID_DELETE, "Delete", "Delete Contact"},           {ID_EMAIL, "E-Mail", "Send an e-mail"},
+        {ID_DIAL, "Dial", "Dial Phone Number"},           {ID_VIEW_NOTES, "Notes", "View Notes"},
+        {ID_PLACE_IN_TRAY, "Place in Tray", "Place in Tray"},
+    };
+    for (const Expected& row : table) {
+        QAction* action = m_frame->Actions().Action(row.id);
+        EXPECT_EQ(action->toolTip(), QString::fromUtf8(row.tip)) << row.id;
+        EXPECT_EQ(action->statusTip(), QString::fromUtf8(row.status)) << row.id;
+        EXPECT_FALSE(action->icon().isNull()) << row.id;
+    }
+    EXPECT_EQ(m_frame->Actions().Action(ID_FILE_IMPORT)->statusTip(),
+              QStringLiteral("Import a comma seprated address file"));
+    EXPECT_EQ(m_frame->Actions().Action(ID_DIAL_HOME)->statusTip(), QStringLiteral("Dial home number."));
+}
+
+TEST_F(MainFrameTest, DialButtonOpensTheTwoDialCommandsUnderIt)
+{
+    Start();
+    QToolButton* dial = m_frame->DialButton();
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial->popupMode(), QToolButton::MenuButtonPopup);
+    ASSERT_NE(dial->menu(), nullptr);
+    EXPECT_EQ(Texts(dial->menu()->actions()), (QStringList{"Dial &Home", "Dial &Business"}));
+    EXPECT_EQ(dial->menu()->actions().at(0), m_frame->Actions().Action(ID_DIAL_HOME))
+        << "the drop-down's items are enabled like the Action menu's";
+}
+
+TEST_F(MainFrameTest, StatusBarSaysReadyAndShowsTheCommandPointedAt)
+{
+    Start();
+    const auto labels = m_frame->statusBar()->findChildren<QLabel*>();
+    QStringList texts;
+    for (QLabel* label : labels)
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ready")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("CAP")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("NUM")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("SCRL")));
+
+    m_frame->Actions().Action(ID_DELETE)->showStatusText(m_frame);
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), QStringLiteral("Delete Contact"));
+}
+
+TEST_F(MainFrameTest, AcceleratorsReachTheirCommands)
+{
+    Start();
+    struct Key { const char* keys; int id; };
+    const Key table[] = {{"Ctrl+N", ID_FILE_NEW}, {"Alt+Return", ID_PROPERTIES}, {"Ctrl+S", ID_FILE_SAVE},
+                         {"Ctrl+O", ID_FILE_OPEN}, {"Ctrl+C", ID_EDIT_COPY}, {"Shift+Del", ID_EDIT_CUT},
+                         {"Shift+Ins", ID_EDIT_PASTE}, {"Alt+Backspace", ID_EDIT_UNDO}};
+    for (const Key& key : table)
+        EXPECT_TRUE(m_frame->Actions().Action(key.id)->shortcuts().contains(QKeySequence(QString::fromUtf8(key.keys))))
+            << key.keys;
+
+    // Ctrl+S writes the file even when nothing changed.
+    m_env.Write(QStringLiteral("Pelmora.dat"), "garbage that a save replaces");
+    m_frame->activateWindow();
+    QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(m_env.Read(QStringLiteral("Pelmora.dat")), QByteArray("\0\0", 2));
+}
+
+TEST_F(MainFrameTest, ToolbarAndStatusBarCanBeSwitchedOff)
+{
+    Start();
+    auto* toolBar = m_frame->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+    m_frame->Actions().Action(ID_VIEW_TOOLBAR)->trigger();
+    EXPECT_FALSE(toolBar->isVisible());
+    m_frame->Actions().UpdateAll();
+    EXPECT_FALSE(m_frame->Actions().Action(ID_VIEW_TOOLBAR)->isChecked());
+    m_frame->Actions().Action(ID_VIEW_STATUS_BAR)->trigger();
+    EXPECT_FALSE(m_frame->statusBar()->isVisible());
+}
+
+TEST_F(MainFrameTest, TrayArgumentIsCaseSensitiveAndMayStandInsideAnother)
+{
+    struct Case { const char* argument; bool hidden; };
+    for (const Case& c : {Case{"/tray", true}, Case{"x/trayy", true}, Case{"/TRAY", false}}) {
+        AppTestEnvironment env;
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("pelmora"), QString::fromUtf8(c.argument)}));
+        EXPECT_TRUE(app.Frame()->isVisible()) << "the window shows first, then the posted command hides it";
+        QApplication::processEvents();
+        EXPECT_EQ(app.Frame()->IsInTray() || app.Frame()->isMinimized(), c.hidden) << c.argument;
+    }
+}
+
+} // namespace

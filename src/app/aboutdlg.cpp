@@ -1,5 +1,6 @@
 #include "app/aboutdlg.h"
 
+#include "app/linklabel.h"
 #include "platform/icons.h"
 #include "platform/profilestore.h"
 #include "res/resource.h"
@@ -40,7 +41,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* icon = new QLabel(this);
     icon->setPixmap(icons::Bundled(QStringLiteral("pelmora")).pixmap(32, 32));
     auto* version = new QLabel(QStringLiteral("Pelmora Version 1.0"), this);
-    m_wndLink = new QLabel(CreditText(), this);
+    m_wndLink = new CLinkLabel(CreditText(), this);
     m_wndLink->setObjectName(QString::number(IDC_LINK));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
@@ -62,6 +63,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_aboutText, 1);
+    // Binding the label makes it a link; then its mailto target. The program has no
+    // cursor of its own, so the label keeps its standard hand cursor.
+    m_wndLink->PreSubclassWindow();
+    m_wndLink->SetTarget(CreditTarget());
+    m_wndLink->SetHandCursor(nullptr);
     resize(420, 400);
     setCursor(Qt::ArrowCursor);
     ok->setFocus();

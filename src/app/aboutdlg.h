@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-class QLabel;
+class CLinkLabel;
 class QPlainTextEdit;
 
 class CAboutDlg final : public QDialog {
@@ -16,6 +16,6 @@ public:
     static QString CreditText();
     static QString CreditTarget();
 
-    QLabel* m_wndLink = nullptr;
+    CLinkLabel* m_wndLink = nullptr;
     QPlainTextEdit* m_aboutText = nullptr;
 };

@@ -1,5 +1,6 @@
 // Start-up, the About box, import through the menu and saving on close.
 #include "app/aboutdlg.h"
+#include "app/linklabel.h"
 #include "app/mainframe.h"
 #include "app/pelmoraapp.h"
 #include "model/pelmoradoc.h"
@@ -120,6 +121,9 @@ TEST(AboutBox, ShowsTheVersionTheCreditLinkAndTheAboutTextWithItsLineBreaks)
     EXPECT_EQ(dialog.m_aboutText->toPlainText().split(QLatin1Char('\n'))[2],
               QString::fromUtf8("It is quite useful in that way \u2018cause it stays out"));
     EXPECT_TRUE(dialog.m_aboutText->isReadOnly());
+    EXPECT_EQ(dialog.m_wndLink->text(), CAboutDlg::CreditText());
+    EXPECT_TRUE(dialog.m_wndLink->Target().startsWith(QStringLiteral("mailto:")));
+    EXPECT_EQ(dialog.m_wndLink->toolTip(), dialog.m_wndLink->Target());
 }
 
 TEST(Import, MenuCommandAppendsTheFileAndMarksTheDocumentModified)

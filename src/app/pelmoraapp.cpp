@@ -3,6 +3,7 @@
 #include "app/aboutdlg.h"
 #include "app/mainframe.h"
 #include "model/pelmoradoc.h"
+#include "platform/filedialog.h"
 #include "platform/icons.h"
 #include "platform/sessionend.h"
 #include "platform/singleinstance.h"
@@ -36,6 +37,7 @@ CPelmoraApp::CPelmoraApp()
 {
     res::InitResources();
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     CPelmoraDoc::SetContactEditor(&EditNewContact);
 }
 
@@ -105,4 +107,18 @@ void CPelmoraApp::OnAppAbout()
 {
     CAboutDlg dialog(m_frame.get());
     dialog.exec();
+}
+
+void CPelmoraApp::OnFileOpen()
+{
+    const auto path = filedialog::GetOpenFileName(m_frame.get());
+    if (!path || !m_document->SaveModified())
+        return;
+    QString error;
+    if (!m_document->OnOpenDocument(*path, &error)) {
+        msgbox::Show(QStringLiteral("Cannot open %1.\n%2").arg(*path, error), msgbox::MB_ICONERROR);
+        return;
+    }
+    recentfiles::Add(*path);
+    m_view->OnInitialUpdate();
 }

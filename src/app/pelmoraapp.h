@@ -28,6 +28,8 @@ public:
 
     // Command 57664.
     void OnAppAbout();
+    // Command 57601: loads another data file into the document.
+    void OnFileOpen();
 
     CPelmoraDoc* Document() const { return m_document.get(); }
     CMainFrame* Frame() const { return m_frame.get(); }

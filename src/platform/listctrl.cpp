@@ -1,0 +1,973 @@
+#include "platform/listctrl.h"
+
+#include "platform/imagelist.h"
+#include "platform/syscolors.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+ListCtrl::ListCtrl(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    m_crListBk = GetSysColor(COLOR_WINDOW);
+    m_crListTextBk = GetSysColor(COLOR_WINDOW);
+    m_crListText = GetSysColor(COLOR_WINDOWTEXT);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    SetHeaderCtrl(new HeaderCtrl);
+    m_cyItem = MeasureItem();
+}
+
+ListCtrl::~ListCtrl()
+{
+    if (m_pHeader)
+        m_pHeader->SetListener(nullptr);
+}
+
+void ListCtrl::ModifyListStyle(unsigned remove, unsigned add)
+{
+    m_dwStyle = (m_dwStyle & ~remove) | add;
+    Invalidate();
+}
+
+// ---- header ---------------------------------------------------------------
+
+void ListCtrl::SetHeaderCtrl(HeaderCtrl* header)
+{
+    HeaderCtrl* old = m_pHeader;
+    m_pHeader = header;
+    m_pHeader->setParent(viewport());
+    m_pHeader->SetListener(this);
+    m_pHeader->setFont(font());
+    if (old) {
+        HeaderItem item;
+        for (int i = 0; old->GetItem(i, item); ++i)
+            m_pHeader->InsertItem(i, item);
+        old->SetListener(nullptr);
+        delete old;
+    }
+    m_pHeader->show();
+    LayoutHeader();
+}
+
+int ListCtrl::GetHeaderHeight() const
+{
+    return m_pHeader ? m_pHeader->height() : 0;
+}
+
+void ListCtrl::LayoutHeader()
+{
+    if (!m_pHeader)
+        return;
+    const int x = -GetScrollX();
+    const int w = std::max(m_pHeader->TotalWidth(), ClientWidth() - x) + 0;
+    m_pHeader->setGeometry(x, 0, w, m_pHeader->DefaultHeight());
+}
+
+int ListCtrl::InsertColumn(int pos, const ListColumn& column)
+{
+    if (pos < 0)
+        return -1;
+    HeaderItem item;
+    item.text = column.text;
+    item.fmt = (column.fmt & LVCFMT_JUSTIFYMASK) | HDF_STRING;
+    item.cxy = column.cx;
+    item.lParam = column.iSubItem;
+    pos = m_pHeader->InsertItem(pos, item);
+    ShiftColumnTexts(pos, +1);
+    UpdateScrollBars();
+    Invalidate();
+    return pos;
+}
+
+bool ListCtrl::DeleteColumn(int pos)
+{
+    if (!m_pHeader->DeleteItem(pos))
+        return false;
+    ShiftColumnTexts(pos, -1);
+    UpdateScrollBars();
+    Invalidate();
+    return true;
+}
+
+void ListCtrl::ShiftColumnTexts(int pos, int delta)
+{
+    for (Item& item : m_items) {
+        if (!item.texts)
+            continue;
+        ItemTexts& texts = *item.texts;
+        if (delta < 0)
+            std::erase_if(texts, [pos](const auto& entry) { return entry.first == pos; });
+        for (auto& entry : texts)
+            if (entry.first >= pos + (delta < 0 ? 1 : 0))
+                entry.first += delta;
+        if (texts.empty())
+            item.texts.reset();
+    }
+}
+
+bool ListCtrl::GetColumn(int pos, ListColumn& column) const
+{
+    const HeaderItem* item = m_pHeader->Item(pos);
+    if (!item)
+        return false;
+    column.fmt = item->fmt & LVCFMT_JUSTIFYMASK;
+    column.cx = item->cxy;
+    column.text = item->text;
+    column.iSubItem = static_cast<int>(item->lParam);
+    return true;
+}
+
+bool ListCtrl::SetColumn(int pos, const ListColumn& column)
+{
+    HeaderItem item;
+    if (!m_pHeader->GetItem(pos, item))
+        return false;
+    item.fmt = (item.fmt & ~LVCFMT_JUSTIFYMASK) | (column.fmt & LVCFMT_JUSTIFYMASK);
+    item.cxy = column.cx;
+    item.text = column.text;
+    item.lParam = column.iSubItem;
+    m_pHeader->SetItem(pos, item);
+    UpdateScrollBars();
+    Invalidate();
+    return true;
+}
+
+int ListCtrl::GetColumnWidth(int pos) const
+{
+    return m_pHeader->GetItemWidth(pos);
+}
+
+bool ListCtrl::SetColumnWidth(int pos, int width)
+{
+    if (!m_pHeader->SetItemWidth(pos, width))
+        return false;
+    UpdateScrollBars();
+    Invalidate();
+    return true;
+}
+
+// ---- rows -----------------------------------------------------------------
+
+int ListCtrl::InsertItem(int index, std::uint32_t lParam, int image)
+{
+    index = std::clamp(index, 0, GetItemCount());
+    Item item;
+    item.lParam = lParam;
+    item.iImage = image;
+    m_items.insert(m_items.begin() + index, std::move(item));
+    if (m_nFocused >= index)
+        ++m_nFocused;
+    if (m_nAnchor >= index)
+        ++m_nAnchor;
+    UpdateScrollBars();
+    if (index <= GetTopIndex() + GetCountPerPage())
+        Invalidate();
+    return index;
+}
+
+int ListCtrl::InsertItem(int index, const QString& text, std::uint32_t lParam)
+{
+    const int row = InsertItem(index, lParam);
+    SetItemText(row, 0, text);
+    return row;
+}
+
+bool ListCtrl::DeleteItem(int row)
+{
+    if (!IsValidRow(row))
+        return false;
+    m_items.erase(m_items.begin() + row);
+    if (m_nFocused == row)
+        m_nFocused = -1;
+    else if (m_nFocused > row)
+        --m_nFocused;
+    if (m_nAnchor >= row)
+        m_nAnchor = m_nAnchor == row ? -1 : m_nAnchor - 1;
+    UpdateScrollBars();
+    Invalidate();
+    return true;
+}
+
+void ListCtrl::DeleteAllItems()
+{
+    m_items.clear();
+    m_nFocused = m_nAnchor = -1;
+    verticalScrollBar()->setValue(0);
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void ListCtrl::ReserveItems(int count)
+{
+    if (count > 0)
+        m_items.reserve(static_cast<std::size_t>(count));
+}
+
+std::uint32_t ListCtrl::GetItemData(int row) const
+{
+    return IsValidRow(row) ? m_items[static_cast<std::size_t>(row)].lParam : 0;
+}
+
+bool ListCtrl::SetItemData(int row, std::uint32_t data)
+{
+    if (!IsValidRow(row))
+        return false;
+    m_items[static_cast<std::size_t>(row)].lParam = data;
+    return true;
+}
+
+int ListCtrl::GetItemImage(int row) const
+{
+    if (!IsValidRow(row))
+        return -1;
+    const Item& item = m_items[static_cast<std::size_t>(row)];
+    if (item.iImage != I_IMAGECALLBACK)
+        return item.iImage;
+    DispInfo info;
+    info.mask = LVIF_IMAGE;
+    info.iItem = row;
+    info.lParam = item.lParam;
+    OnGetDispInfo(info);
+    return info.iImage;
+}
+
+bool ListCtrl::SetItemImage(int row, int image)
+{
+    if (!IsValidRow(row))
+        return false;
+    m_items[static_cast<std::size_t>(row)].iImage = image;
+    InvalidateRow(row);
+    return true;
+}
+
+unsigned ListCtrl::GetItemState(int row, unsigned mask) const
+{
+    return IsValidRow(row) ? m_items[static_cast<std::size_t>(row)].state & mask : 0;
+}
+
+void ListCtrl::ChangeState(int row, unsigned state, unsigned mask)
+{
+    Item& item = m_items[static_cast<std::size_t>(row)];
+    const unsigned old = item.state;
+    unsigned now = (old & ~mask) | (state & mask);
+    if ((now & LVIS_SELECTED) && !(old & LVIS_SELECTED) && (m_dwStyle & LVS_SINGLESEL)) {
+        for (int i = 0; i < GetItemCount(); ++i)
+            if (i != row && (m_items[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
+                ChangeState(i, 0, LVIS_SELECTED);
+    }
+    if ((now & LVIS_FOCUSED) && m_nFocused != row) {
+        if (IsValidRow(m_nFocused))
+            ChangeState(m_nFocused, 0, LVIS_FOCUSED);
+        m_nFocused = row;
+    } else if (!(now & LVIS_FOCUSED) && m_nFocused == row) {
+        m_nFocused = -1;
+    }
+    if (now == old)
+        return;
+    item.state = now;
+    InvalidateRow(row);
+    OnItemChanged(ItemChange{row, old, now});
+}
+
+bool ListCtrl::SetItemState(int row, unsigned state, unsigned mask)
+{
+    if (row == -1) {
+        for (int i = 0; i < GetItemCount(); ++i)
+            ChangeState(i, state, mask);
+        return true;
+    }
+    if (!IsValidRow(row))
+        return false;
+    ChangeState(row, state, mask);
+    return true;
+}
+
+int ListCtrl::GetNextItem(int start, unsigned flags) const
+{
+    if ((flags & LVNI_FOCUSED) && !(flags & LVNI_SELECTED))
+        return m_nFocused > start ? m_nFocused : -1;
+    const unsigned wanted = ((flags & LVNI_SELECTED) ? LVIS_SELECTED : 0) | ((flags & LVNI_FOCUSED) ? LVIS_FOCUSED : 0);
+    for (int i = std::max(0, start + 1); i < GetItemCount(); ++i)
+        if ((m_items[static_cast<std::size_t>(i)].state & wanted) == wanted)
+            return i;
+    return -1;
+}
+
+int ListCtrl::GetSelectedCount() const
+{
+    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
+                                          [](const Item& item) { return item.state & LVIS_SELECTED; }));
+}
+
+// ---- texts ----------------------------------------------------------------
+
+const QString* ListCtrl::StoredText(int row, int column) const
+{
+    const Item& item = m_items[static_cast<std::size_t>(row)];
+    if (!item.texts)
+        return nullptr;
+    for (const auto& entry : *item.texts)
+        if (entry.first == column)
+            return &entry.second;
+    return nullptr;
+}
+
+QString ListCtrl::GetItemText(int row, int column) const
+{
+    if (!IsValidRow(row) || column < 0)
+        return {};
+    if (const QString* stored = StoredText(row, column))
+        return *stored;
+    DispInfo info;
+    info.mask = LVIF_TEXT;
+    info.iItem = row;
+    info.iSubItem = column;
+    info.lParam = m_items[static_cast<std::size_t>(row)].lParam;
+    OnGetDispInfo(info);
+    return info.text;
+}
+
+bool ListCtrl::SetItemText(int row, int column, const QString& text)
+{
+    if (!IsValidRow(row) || column < 0)
+        return false;
+    Item& item = m_items[static_cast<std::size_t>(row)];
+    if (!item.texts)
+        item.texts = std::make_unique<ItemTexts>();
+    auto found = std::find_if(item.texts->begin(), item.texts->end(),
+                              [column](const auto& entry) { return entry.first == column; });
+    if (found != item.texts->end())
+        found->second = text;
+    else
+        item.texts->emplace_back(column, text);
+    InvalidateRow(row);
+    return true;
+}
+
+bool ListCtrl::SetItemTextCallback(int row, int column)
+{
+    if (!IsValidRow(row) || column < 0)
+        return false;
+    Item& item = m_items[static_cast<std::size_t>(row)];
+    if (item.texts) {
+        std::erase_if(*item.texts, [column](const auto& entry) { return entry.first == column; });
+        if (item.texts->empty())
+            item.texts.reset();
+    }
+    InvalidateRow(row);
+    return true;
+}
+
+bool ListCtrl::IsItemTextCallback(int row, int column) const
+{
+    return IsValidRow(row) && !StoredText(row, column);
+}
+
+// ---- geometry -------------------------------------------------------------
+
+int ListCtrl::ClientWidth() const
+{
+    return viewport()->width();
+}
+
+int ListCtrl::ClientHeight() const
+{
+    return viewport()->height();
+}
+
+int ListCtrl::GetScrollX() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int ListCtrl::GetTopIndex() const
+{
+    return GetItemCount() > 0 ? std::min(verticalScrollBar()->value(), GetItemCount() - 1) : 0;
+}
+
+int ListCtrl::GetCountPerPage() const
+{
+    return std::max(1, (ClientHeight() - GetHeaderHeight()) / std::max(1, m_cyItem));
+}
+
+bool ListCtrl::GetItemRect(int row, Rect& rc, int code) const
+{
+    if (!IsValidRow(row))
+        return false;
+    const int left = -GetScrollX();
+    const int top = GetHeaderHeight() + (row - GetTopIndex()) * m_cyItem;
+    const Rect bounds(left, top, left + m_pHeader->TotalWidth(), top + m_cyItem);
+    const int stateWidth = m_pImageState ? m_pImageState->GetIconSize().width() : 0;
+    const int iconWidth = m_pImageSmall ? m_pImageSmall->GetIconSize().width() : 0;
+    const int firstRight = left + GetColumnWidth(0);
+    switch (code) {
+    case LVIR_BOUNDS: rc = bounds; return true;
+    case LVIR_ICON:
+        rc = Rect(left + stateWidth, top, std::min(firstRight, left + stateWidth + iconWidth), bounds.bottom);
+        return true;
+    case LVIR_LABEL:
+        rc = Rect(std::min(firstRight, left + stateWidth + iconWidth), top, firstRight, bounds.bottom);
+        return true;
+    default: return false;
+    }
+}
+
+int ListCtrl::HitTest(QPoint pt, unsigned* flags) const
+{
+    if (flags)
+        *flags = LVHT_NOWHERE;
+    const int y = pt.y() - GetHeaderHeight();
+    if (y < 0 || GetItemCount() == 0)
+        return -1;
+    const int row = GetTopIndex() + y / std::max(1, m_cyItem);
+    Rect bounds;
+    if (!GetItemRect(row, bounds, LVIR_BOUNDS) || !bounds.PtInRect(pt))
+        return -1;
+    if (flags) {
+        Rect icon, label;
+        GetItemRect(row, icon, LVIR_ICON);
+        GetItemRect(row, label, LVIR_LABEL);
+        if (pt.x() < icon.left)
+            *flags = LVHT_ONITEMSTATEICON;
+        else if (icon.PtInRect(pt))
+            *flags = LVHT_ONITEMICON;
+        else
+            *flags = LVHT_ONITEMLABEL;
+    }
+    return row;
+}
+
+bool ListCtrl::EnsureVisible(int row, bool partialOk)
+{
+    if (!IsValidRow(row))
+        return false;
+    const int top = GetTopIndex();
+    const int perPage = GetCountPerPage();
+    const bool partlyVisible = row == top + perPage;
+    if (row < top)
+        verticalScrollBar()->setValue(row);
+    else if (row >= top + perPage && !(partialOk && partlyVisible))
+        verticalScrollBar()->setValue(row - perPage + 1);
+    return true;
+}
+
+bool ListCtrl::Scroll(QSize delta)
+{
+    if (delta.width() != 0)
+        horizontalScrollBar()->setValue(GetScrollX() + delta.width());
+    if (delta.height() != 0) {
+        // Whole rows, rounded away from zero as the list scrolls by rows.
+        const int rows = (delta.height() + (delta.height() > 0 ? m_cyItem - 1 : 1 - m_cyItem)) / std::max(1, m_cyItem);
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + rows);
+    }
+    return true;
+}
+
+void ListCtrl::UpdateScrollBars()
+{
+    const int perPage = GetCountPerPage();
+    verticalScrollBar()->setRange(0, std::max(0, GetItemCount() - perPage));
+    verticalScrollBar()->setPageStep(perPage);
+    verticalScrollBar()->setSingleStep(1);
+    const int width = m_pHeader ? m_pHeader->TotalWidth() : 0;
+    horizontalScrollBar()->setRange(0, std::max(0, width - ClientWidth()));
+    horizontalScrollBar()->setPageStep(std::max(1, ClientWidth()));
+    horizontalScrollBar()->setSingleStep(8);
+    LayoutHeader();
+}
+
+void ListCtrl::scrollContentsBy(int, int)
+{
+    LayoutHeader();
+    viewport()->update();
+}
+
+// ---- sort -----------------------------------------------------------------
+
+bool ListCtrl::SortItems(const std::function<int(std::uint32_t a, std::uint32_t b)>& compare)
+{
+    if (!compare)
+        return false;
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [&compare](const Item& a, const Item& b) { return compare(a.lParam, b.lParam) < 0; });
+    m_nFocused = -1;
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (m_items[static_cast<std::size_t>(i)].state & LVIS_FOCUSED)
+            m_nFocused = i;
+    m_nAnchor = m_nFocused;
+    Invalidate();
+    return true;
+}
+
+// ---- colours, images, redraw ----------------------------------------------
+
+void ListCtrl::SetBkColor(const QColor& color)
+{
+    m_crListBk = color;
+    Invalidate();
+}
+
+void ListCtrl::SetTextBkColor(const QColor& color)
+{
+    m_crListTextBk = color;
+    Invalidate();
+}
+
+void ListCtrl::SetTextColor(const QColor& color)
+{
+    m_crListText = color;
+    Invalidate();
+}
+
+void ListCtrl::SetImageList(ImageList* list, int which)
+{
+    switch (which) {
+    case LVSIL_NORMAL: m_pImageNormal = list; break;
+    case LVSIL_SMALL: m_pImageSmall = list; break;
+    case LVSIL_STATE: m_pImageState = list; break;
+    default: return;
+    }
+    Invalidate();
+}
+
+ImageList* ListCtrl::GetImageList(int which) const
+{
+    switch (which) {
+    case LVSIL_NORMAL: return m_pImageNormal;
+    case LVSIL_SMALL: return m_pImageSmall;
+    case LVSIL_STATE: return m_pImageState;
+    default: return nullptr;
+    }
+}
+
+void ListCtrl::SetRedraw(bool redraw)
+{
+    if (m_bRedraw == redraw)
+        return;
+    m_bRedraw = redraw;
+    if (redraw) {
+        UpdateScrollBars();
+        Invalidate();
+    }
+}
+
+void ListCtrl::InvalidateRect(const Rect& rc, bool)
+{
+    if (m_bRedraw && !rc.IsRectEmpty())
+        viewport()->update(rc.ToQRect());
+}
+
+void ListCtrl::Invalidate(bool erase)
+{
+    InvalidateRect(Rect(0, 0, ClientWidth(), ClientHeight()), erase);
+}
+
+void ListCtrl::InvalidateRow(int row)
+{
+    const int top = GetTopIndex();
+    if (!m_bRedraw || row < top || row > top + GetCountPerPage())
+        return;
+    Rect rc;
+    GetItemRect(row, rc, LVIR_BOUNDS);
+    InvalidateRect(rc);
+}
+
+void ListCtrl::RedrawItems(int first, int last)
+{
+    for (int row = std::max(first, GetTopIndex()); row <= last && row <= GetTopIndex() + GetCountPerPage(); ++row)
+        InvalidateRow(row);
+}
+
+void ListCtrl::SetDragFrame(const Rect& rc)
+{
+    if (rc == m_rcDragFrame)
+        return;
+    // The frame is an overlay: repainting its old place erases it.
+    const Rect old = std::exchange(m_rcDragFrame, rc);
+    if (!old.IsRectEmpty())
+        viewport()->update(old.ToQRect());
+    if (!rc.IsRectEmpty())
+        viewport()->update(rc.ToQRect());
+}
+
+void ListCtrl::RemeasureItems()
+{
+    m_cyItem = std::max(1, MeasureItem());
+    UpdateScrollBars();
+    Invalidate();
+}
+
+// ---- painting -------------------------------------------------------------
+
+int ListCtrl::MeasureItem() const
+{
+    return QFontMetrics(font()).height() + 1;
+}
+
+void ListCtrl::DrawItem(const DrawItemStruct& item)
+{
+    DrawContext& dc = item.dc;
+    const bool selected = item.itemState & ODS_SELECTED;
+    dc.FillSolidRect(item.rcItem, selected ? GetSysColor(COLOR_HIGHLIGHT) : m_crListTextBk);
+    dc.SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_crListText);
+    dc.SetBkMode(TRANSPARENT);
+    int left = item.rcItem.left;
+    for (int pos = 0; pos < m_pHeader->GetItemCount(); ++pos) {
+        Rect cell(left, item.rcItem.top, left + GetColumnWidth(pos), item.rcItem.bottom);
+        left = cell.right;
+        cell.DeflateRect(4, 0);
+        if (!cell.IsRectEmpty())
+            dc.DrawText(GetItemText(item.itemID, pos), cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+    if (item.itemState & ODS_FOCUS) {
+        dc.SetTextColor(Qt::black);
+        dc.FrameHalftone(item.rcItem);
+    }
+}
+
+bool ListCtrl::OnEraseBkgnd(DrawContext& dc, const Rect& area)
+{
+    dc.FillSolidRect(area, m_crListBk);
+    return true;
+}
+
+void ListCtrl::paintEvent(QPaintEvent* event)
+{
+    if (!m_bRedraw)
+        return;
+    QPainter painter(viewport());
+    DrawContext dc(painter);
+    dc.SelectFont(font());
+    const QRect update = event->rect();
+    const int top = GetTopIndex();
+    const int headerHeight = GetHeaderHeight();
+    const int firstRow = top + std::max(0, update.top() - headerHeight) / m_cyItem;
+    const int lastRow = std::min(GetItemCount() - 1, top + std::max(0, update.bottom() - headerHeight) / m_cyItem);
+    const int rowsBottom = headerHeight + (std::max(lastRow, firstRow - 1) - top + 1) * m_cyItem;
+    // Everything below the last row and right of the rows' bounds is background.
+    const Rect all(update.left(), update.top(), update.left() + update.width(), update.top() + update.height());
+    const int boundsRight = -GetScrollX() + m_pHeader->TotalWidth();
+    painter.setClipRegion(event->region());
+    if (lastRow < firstRow)
+        OnEraseBkgnd(dc, all);
+    else {
+        if (rowsBottom < all.bottom)
+            OnEraseBkgnd(dc, Rect(all.left, rowsBottom, all.right, all.bottom));
+        if (boundsRight < all.right)
+            OnEraseBkgnd(dc, Rect(std::max(all.left, boundsRight), all.top, all.right, std::min(all.bottom, rowsBottom)));
+    }
+    const bool hasFocus = this->hasFocus();
+    for (int row = firstRow; row <= lastRow; ++row) {
+        Rect bounds;
+        GetItemRect(row, bounds, LVIR_BOUNDS);
+        const Item& item = m_items[static_cast<std::size_t>(row)];
+        unsigned state = 0;
+        if (item.state & LVIS_SELECTED)
+            state |= ODS_SELECTED;
+        if ((item.state & LVIS_FOCUSED) && hasFocus)
+            state |= ODS_FOCUS;
+        dc.SaveDC();
+        DrawItem(DrawItemStruct{dc, row, state, bounds, item.lParam});
+        dc.RestoreDC();
+    }
+    if (!m_rcDragFrame.IsRectEmpty())
+        dc.DrawDragFrame(m_rcDragFrame, 2);
+}
+
+void ListCtrl::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+    OnSize(ClientWidth(), ClientHeight());
+}
+
+void ListCtrl::OnSize(int, int) {}
+
+void ListCtrl::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_pHeader) {
+        m_pHeader->setFont(font());
+        LayoutHeader();
+    }
+}
+
+void ListCtrl::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    Invalidate();  // selection and focus frame depend on the focus
+}
+
+void ListCtrl::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    Invalidate();
+}
+
+// ---- input ----------------------------------------------------------------
+
+void ListCtrl::SetFocusIfNeeded()
+{
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+}
+
+void ListCtrl::SelectOnly(int row)
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (i != row && (m_items[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
+            ChangeState(i, 0, LVIS_SELECTED);
+    if (IsValidRow(row))
+        ChangeState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void ListCtrl::SelectRange(int from, int to)
+{
+    if (from > to)
+        std::swap(from, to);
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const bool inside = i >= from && i <= to;
+        ChangeState(i, inside ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+}
+
+void ListCtrl::MoveFocusTo(int row, Qt::KeyboardModifiers modifiers)
+{
+    if (!IsValidRow(row))
+        return;
+    const bool multi = !(m_dwStyle & LVS_SINGLESEL);
+    if (multi && (modifiers & Qt::ShiftModifier) && IsValidRow(m_nAnchor)) {
+        SelectRange(m_nAnchor, row);
+        ChangeState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    } else if (multi && (modifiers & Qt::ControlModifier)) {
+        ChangeState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    } else {
+        SelectOnly(row);
+        m_nAnchor = row;
+    }
+    EnsureVisible(row, false);
+}
+
+void ListCtrl::mousePressEvent(QMouseEvent* event)
+{
+    SetFocusIfNeeded();
+    const QPoint pt = event->position().toPoint();
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+        return;
+    const int row = HitTest(pt);
+    m_bPressed = event->button() == Qt::LeftButton;
+    m_nPressedRow = row;
+    if (row < 0) {
+        if (!(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+            SetItemState(-1, 0, LVIS_SELECTED);
+        return;
+    }
+    const bool multi = !(m_dwStyle & LVS_SINGLESEL);
+    if (multi && (event->modifiers() & Qt::ControlModifier)) {
+        ChangeState(row, (GetItemState(row, LVIS_SELECTED) ^ LVIS_SELECTED) | LVIS_FOCUSED,
+                    LVIS_SELECTED | LVIS_FOCUSED);
+        m_nAnchor = row;
+    } else if (event->button() == Qt::RightButton && GetItemState(row, LVIS_SELECTED)) {
+        ChangeState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    } else {
+        MoveFocusTo(row, event->modifiers());
+    }
+}
+
+void ListCtrl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_bPressed)
+        return;
+    m_bPressed = false;
+    const QPoint pt = event->position().toPoint();
+    ListNotify n;
+    n.iItem = HitTest(pt);
+    n.ptAction = pt;
+    OnNotifyClick(n);
+}
+
+void ListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    OnLButtonDblClk(event->position().toPoint());
+}
+
+void ListCtrl::OnLButtonDblClk(QPoint pt)
+{
+    SetFocusIfNeeded();
+    ListNotify n;
+    n.iItem = HitTest(pt);
+    n.ptAction = pt;
+    OnNotifyDblClk(n);
+}
+
+void ListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (OnNotifyKeyDown(event->key()))
+        return;
+    const int count = GetItemCount();
+    const int perPage = GetCountPerPage();
+    const int focus = m_nFocused;
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Up: target = focus < 0 ? 0 : std::max(0, focus - 1); break;
+    case Qt::Key_Down: target = focus < 0 ? 0 : std::min(count - 1, focus + 1); break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = count - 1; break;
+    case Qt::Key_PageDown: {
+        const int lastVisible = GetTopIndex() + perPage - 1;
+        target = std::min(count - 1, focus < lastVisible ? lastVisible : focus + perPage - 1);
+        break;
+    }
+    case Qt::Key_PageUp: {
+        const int top = GetTopIndex();
+        target = std::max(0, focus > top ? top : focus - perPage + 1);
+        break;
+    }
+    case Qt::Key_Left: horizontalScrollBar()->setValue(GetScrollX() - horizontalScrollBar()->singleStep()); return;
+    case Qt::Key_Right: horizontalScrollBar()->setValue(GetScrollX() + horizontalScrollBar()->singleStep()); return;
+    case Qt::Key_Space:
+        if (IsValidRow(focus))
+            ChangeState(focus, (event->modifiers() & Qt::ControlModifier) ? GetItemState(focus, LVIS_SELECTED) ^ LVIS_SELECTED
+                                                                          : LVIS_SELECTED,
+                        LVIS_SELECTED);
+        return;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    if (count > 0)
+        MoveFocusTo(target, event->modifiers());
+}
+
+void ListCtrl::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 40;  // three rows per notch
+    if (steps != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - steps);
+    const int dx = event->angleDelta().x();
+    if (dx != 0)
+        horizontalScrollBar()->setValue(GetScrollX() - dx / 4);
+    event->accept();
+}
+
+// ---- notifications --------------------------------------------------------
+
+void ListCtrl::OnGetDispInfo(DispInfo& info) const
+{
+    if (m_pOwner)
+        m_pOwner->OnListGetDispInfo(const_cast<ListCtrl&>(*this), info);
+}
+
+void ListCtrl::OnNotifyClick(const ListNotify& n)
+{
+    if (m_pOwner)
+        m_pOwner->OnListClick(*this, n);
+}
+
+void ListCtrl::OnNotifyDblClk(const ListNotify& n)
+{
+    if (m_pOwner)
+        m_pOwner->OnListDblClk(*this, n);
+}
+
+bool ListCtrl::OnNotifyKeyDown(int key)
+{
+    if (m_pOwner)
+        m_pOwner->OnListKeyDown(*this, key);
+    return false;
+}
+
+void ListCtrl::OnColumnClick(int column)
+{
+    if (m_pOwner)
+        m_pOwner->OnListColumnClick(*this, column);
+}
+
+void ListCtrl::OnItemChanged(const ItemChange& change)
+{
+    if (m_pOwner)
+        m_pOwner->OnListItemChanged(*this, change);
+}
+
+void ListCtrl::OnEndLabelEdit(const LabelEdit& edit)
+{
+    if (m_pOwner)
+        m_pOwner->OnListEndLabelEdit(*this, edit);
+}
+
+void ListCtrl::NotifyEndLabelEdit(const LabelEdit& edit)
+{
+    OnEndLabelEdit(edit);
+}
+
+bool ListCtrl::OnHeaderBeginTrack(int pos)
+{
+    return m_pOwner && m_pOwner->OnListHeaderBeginTrack(*this, pos);
+}
+
+bool ListCtrl::OnHeaderItemChanging(int pos, int newWidth)
+{
+    return m_pOwner && m_pOwner->OnListHeaderItemChanging(*this, pos, newWidth);
+}
+
+bool ListCtrl::OnHeaderDividerDblClick(int)
+{
+    return false;
+}
+
+void ListCtrl::OnHeaderRClick(QPoint globalPos)
+{
+    if (m_pOwner)
+        m_pOwner->OnListHeaderRClick(*this, globalPos);
+}
+
+bool ListCtrl::HeaderBeginTrack(int pos)
+{
+    return OnHeaderBeginTrack(pos);
+}
+
+bool ListCtrl::HeaderItemChanging(int pos, int newWidth)
+{
+    return OnHeaderItemChanging(pos, newWidth);
+}
+
+void ListCtrl::HeaderItemChanged(int)
+{
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void ListCtrl::HeaderItemClick(int pos)
+{
+    OnColumnClick(pos);
+}
+
+bool ListCtrl::HeaderDividerDblClick(int pos)
+{
+    if (OnHeaderDividerDblClick(pos))
+        return true;
+    // Size the column to the widest text of its visible rows and its caption.
+    const QFontMetrics fm(font());
+    const HeaderItem* item = m_pHeader->Item(pos);
+    if (!item)
+        return false;
+    int widest = QFontMetrics(m_pHeader->font()).horizontalAdvance(item->text);
+    const int top = GetTopIndex();
+    const int last = std::min(GetItemCount() - 1, top + GetCountPerPage());
+    for (int row = top; row <= last; ++row)
+        widest = std::max(widest, fm.horizontalAdvance(GetItemText(row, pos)));
+    SetColumnWidth(pos, widest + 12);
+    return true;
+}
+
+void ListCtrl::HeaderRClick(QPoint globalPos)
+{
+    OnHeaderRClick(globalPos);
+}

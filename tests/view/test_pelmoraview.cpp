@@ -1,0 +1,370 @@
+// The contact view on a running application: columns and layout, cell texts and
+// formats, notes, delete, double clicks and the property sheet.
+#include "app/mainframe.h"
+#include "app/pelmoraapp.h"
+#include "gridlist/gridcolumnset.h"
+#include "gridlist/gridheaderctrl.h"
+#include "model/datafile.h"
+#include "model/pelmoradoc.h"
+#include "platform/shell.h"
+#include "res/resource.h"
+#include "support/apptesthelpers.h"
+#include "view/contactlistctrl.h"
+#include "view/pelmoraview.h"
+#include "view/personpropsheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+CPerson Contact(const char* first, const char* name, const char* email = "", const char* homePhone = "")
+{
+    CPerson person;
+    person.m_strFirstName = first;
+    person.m_strName = name;
+    person.m_strEmail = email;
+    person.m_strHomePhone = homePhone;
+    return person;
+}
+
+// Runs action on the next modal dialog that opens (from a zero-timer, as the
+// dialog's own event loop starts).
+void OnNextModal(std::function<void(QDialog&)> action)
+{
+    QTimer::singleShot(0, [action] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        action(*dialog);
+    });
+}
+
+class ContactViewTest : public testing::Test {
+protected:
+    void Start(const std::vector<CPerson>& persons)
+    {
+        const std::string bytes = datafile::WritePersons(persons);
+        m_env.Write(QStringLiteral("Pelmora.dat"), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        m_app = std::make_unique<CPelmoraApp>();
+        ASSERT_TRUE(m_app->InitInstance({}));
+        m_view = m_app->GetView();
+        m_list = &m_view->List();
+        QApplication::processEvents();
+    }
+    CPelmoraDoc& Doc() const { return *m_app->Document(); }
+    void Select(int row) { m_list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); }
+    bool Enabled(int id)
+    {
+        m_app->Frame()->Actions().UpdateAll();
+        return m_app->Frame()->Actions().Action(id)->isEnabled();
+    }
+    void Run(int id) { m_app->Frame()->Actions().Action(id)->trigger(); }
+    // The centre of the cell at (row, column position).
+    QPoint CellCentre(int row, int column) const
+    {
+        Rect rc;
+        m_list->GetCellRect(row, column, rc);
+        return QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    }
+    int ColumnOf(int id) const
+    {
+        for (int position = 0; position < m_list->GetColumnCount(); ++position)
+            if (m_list->GetColumnId(position) == id)
+                return position;
+        return -1;
+    }
+
+    AppTestEnvironment m_env;
+    std::unique_ptr<CPelmoraApp> m_app;
+    CPelmoraView* m_view = nullptr;
+    CContactListCtrl* m_list = nullptr;
+};
+
+TEST_F(ContactViewTest, FirstStartShowsAll29ColumnsInIdOrderWithTheirWidths)
+{
+    Start({Contact("Ann", "Ann Lee")});
+    ASSERT_EQ(m_list->GetColumnCount(), 29);
+    const int widths[29] = {20,  120, 120, 220, 120, 120, 120, 220, 120, 120, 220, 120, 120, 120, 120,
+                            220, 120, 120, 120, 220, 120, 120, 120, 220, 120, 120, 120, 120, 220};
+    for (int position = 0; position < 29; ++position) {
+        EXPECT_EQ(m_list->GetColumnId(position), position);
+        EXPECT_EQ(m_list->GetColumnWidth(position), widths[position]) << position;
+    }
+    EXPECT_EQ(m_list->GetItemCount(), 1);
+    EXPECT_EQ(m_list->GetItemData(0), 1u);
+}
+
+TEST_F(ContactViewTest, CellTextsComeFromTheContactOfTheRow)
+{
+    CPerson two = Contact("Bo", "Bo Kim");
+    two.m_strHomeStreet = "1 Main St\r\nFlat 2";
+    two.m_strBusinessStreet = "Dock 4\r\nGate 1";
+    Start({Contact("Ann", "Ann Lee"), two});
+    EXPECT_EQ(m_list->GetCellText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(m_list->GetCellText(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(m_list->GetCellText(1, ColumnOf(CPerson::FirstName)), QStringLiteral("Bo"));
+    EXPECT_EQ(m_list->GetCellText(1, ColumnOf(CPerson::HomeStreet)), QStringLiteral("1 Main St"));
+    EXPECT_EQ(m_list->GetCellText(1, ColumnOf(CPerson::BusinessStreet)), QStringLiteral("Dock 4"));
+
+    // The row number follows the screen order, not the contact's position.
+    m_list->SortItems([](std::uint32_t a, std::uint32_t b) { return int(b) - int(a); });
+    EXPECT_EQ(m_list->GetCellText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(m_list->GetCellText(0, ColumnOf(CPerson::FirstName)), QStringLiteral("Bo"));
+}
+
+TEST_F(ContactViewTest, CellFormatsColourLinksAndPhonesAndUseTheCellFontElsewhere)
+{
+    Start({Contact("Ann", "Ann Lee")});
+    struct Case { int id; int flags; QColor colour; bool cellFont; };
+    const Case table[] = {
+        {6, GCF_USE_COLOR, QColor(0, 0, 255), false},  {15, GCF_USE_COLOR, QColor(0, 0, 255), false},
+        {21, GCF_USE_COLOR, QColor(0, 0, 255), false}, {12, GCF_FONT_BOLD | GCF_USE_COLOR, QColor(0, 150, 150), false},
+        {22, GCF_FONT_BOLD | GCF_USE_COLOR, QColor(0, 150, 150), false}, {1, GCF_USE_FONT, QColor(), true},
+        {0, GCF_USE_FONT, QColor(), true},
+    };
+    for (const Case& c : table) {
+        GRIDCELLREQUEST request;
+        request.nKind = GCR_CELLFORMAT;
+        request.nColumnId = c.id;
+        EXPECT_EQ(m_view->OnGridCellRequest(request), 1);
+        EXPECT_EQ(request.nFlags, c.flags) << c.id;
+        if (c.flags & GCF_USE_COLOR)
+            EXPECT_EQ(request.crText, c.colour) << c.id;
+        if (c.cellFont) {
+            ASSERT_EQ(request.hFont, &m_view->m_fontCells);
+            EXPECT_EQ(request.hFont->family(), QStringLiteral("Times New Roman"));
+            EXPECT_EQ(request.hFont->pointSize(), 9);
+        }
+    }
+    GRIDCELLREQUEST store;
+    store.nKind = GCR_STORETEXT;
+    store.strText = QStringLiteral("changed");
+    EXPECT_EQ(m_view->OnGridCellRequest(store), 1);
+    EXPECT_EQ(Doc().m_arrPersons[0].m_strFirstName, "Ann") << "an edit in place never changes a contact";
+}
+
+TEST_F(ContactViewTest, NotesSwitchGrowsEveryRowByTheBandAndBack)
+{
+    Start({Contact("Ann", "Ann Lee"), Contact("Bo", "Bo Kim")});
+    Rect before;
+    m_list->GetItemRect(1, before, LVIR_BOUNDS);
+    EXPECT_EQ(before.bottom - before.top, 17);
+
+    Run(ID_VIEW_NOTES);
+    Rect after;
+    m_list->GetItemRect(1, after, LVIR_BOUNDS);
+    EXPECT_EQ(after.bottom - after.top, 47);
+    m_app->Frame()->Actions().UpdateAll();
+    EXPECT_TRUE(m_app->Frame()->Actions().Action(ID_VIEW_NOTES)->isChecked());
+
+    Run(ID_VIEW_NOTES);
+    m_list->GetItemRect(1, after, LVIR_BOUNDS);
+    EXPECT_EQ(after.bottom - after.top, 17);
+}
+
+TEST_F(ContactViewTest, DeleteAsksAboutTheSelectedRowsContactAndRemovesItByItsItemData)
+{
+    Start({Contact("Ann", "Ann Lee"), Contact("Bo", "Bo Kim"), Contact("Cy", "Cy Dunn")});
+    EXPECT_FALSE(Enabled(ID_DELETE));
+    EXPECT_FALSE(Enabled(ID_PROPERTIES));
+
+    // Reverse the rows: the first row now shows the third contact.
+    m_list->SortItems([](std::uint32_t a, std::uint32_t b) { return int(b) - int(a); });
+    Select(0);
+    EXPECT_TRUE(Enabled(ID_DELETE));
+
+    m_env.m_answers.push_back(msgbox::IDNO);
+    Run(ID_DELETE);
+    ASSERT_EQ(m_env.m_messages.size(), 1);
+    EXPECT_EQ(m_env.m_messages[0], QStringLiteral("Confirm delete of Cy Dunn"));
+    EXPECT_EQ(Doc().m_arrPersons.size(), 3u);
+    EXPECT_FALSE(Doc().IsModified());
+
+    m_env.m_answers.push_back(msgbox::IDYES);
+    Run(ID_DELETE);
+    ASSERT_EQ(Doc().m_arrPersons.size(), 2u);
+    EXPECT_EQ(Doc().m_arrPersons[0].m_strFirstName, "Ann");
+    EXPECT_EQ(Doc().m_arrPersons[1].m_strFirstName, "Bo");
+    EXPECT_TRUE(Doc().IsModified());
+    // The list is rebuilt in collection order, numbered 1 to N, nothing selected.
+    ASSERT_EQ(m_list->GetItemCount(), 2);
+    EXPECT_EQ(m_list->GetItemData(0), 1u);
+    EXPECT_EQ(m_list->GetItemData(1), 2u);
+    EXPECT_EQ(m_list->GetCellText(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), -1);
+}
+
+TEST_F(ContactViewTest, DeleteKeyAsksForTheCommand)
+{
+    Start({Contact("Ann", "Ann Lee")});
+    Select(0);
+    m_env.m_answers.push_back(msgbox::IDYES);
+    m_list->setFocus();
+    QTest::keyClick(m_list, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(m_env.m_messages, QStringList{QStringLiteral("Confirm delete of Ann Lee")});
+    EXPECT_TRUE(Doc().m_arrPersons.empty());
+}
+
+TEST_F(ContactViewTest, NewAndImportedContactsAppendRowsAtTheEndOfTheCurrentOrder)
+{
+    Start({Contact("Ann", "Ann Lee"), Contact("Bo", "Bo Kim")});
+    m_list->SortItems([](std::uint32_t a, std::uint32_t b) { return int(b) - int(a); });
+    m_env.Write(QStringLiteral("more.csv"), "First Name,Name\r\nCy,Cy Dunn\r\n");
+    m_env.m_files.push_back(m_env.Path(QStringLiteral("more.csv")));
+    Run(ID_FILE_IMPORT);
+    ASSERT_EQ(m_list->GetItemCount(), 3);
+    EXPECT_EQ(m_list->GetItemData(0), 2u);
+    EXPECT_EQ(m_list->GetItemData(1), 1u);
+    EXPECT_EQ(m_list->GetItemData(2), 3u);
+    EXPECT_EQ(m_list->GetCellText(2, 0), QStringLiteral("3"));
+}
+
+TEST_F(ContactViewTest, NewContactThroughTheSheetIsAppendedOnOkAndNothingChangesOnCancel)
+{
+    Start({});
+    OnNextModal([](QDialog& sheet) { sheet.reject(); });
+    Run(ID_FILE_NEW);
+    EXPECT_TRUE(Doc().m_arrPersons.empty());
+    EXPECT_FALSE(Doc().IsModified());
+
+    OnNextModal([](QDialog& sheet) {
+        auto* first = sheet.findChild<QLineEdit*>(QStringLiteral("2765"));
+        ASSERT_NE(first, nullptr);
+        QTest::keyClicks(first, QStringLiteral("Ann"));
+        sheet.accept();
+    });
+    Run(ID_FILE_NEW);
+    ASSERT_EQ(Doc().m_arrPersons.size(), 1u);
+    EXPECT_EQ(Doc().m_arrPersons[0].m_strFirstName, "Ann");
+    EXPECT_EQ(Doc().m_arrPersons[0].m_strName, "Ann") << "the display name is composed while typing";
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(m_list->GetItemCount(), 1);
+}
+
+TEST_F(ContactViewTest, PropertiesCancelLeavesTheContactAndOkAfterOnlyThePersonalPageKeepsTheRest)
+{
+    CPerson ann = Contact("Ann", "Ann Lee", "ann@example.org", "555 1234");
+    ann.m_strCompany = "Acme";
+    ann.m_strHomeCity = "Springfield";
+    Start({ann});
+    Select(0);
+
+    OnNextModal([](QDialog& sheet) {
+        QTest::keyClicks(sheet.findChild<QLineEdit*>(QStringLiteral("2765")), QStringLiteral("x"));
+        sheet.reject();
+    });
+    Run(ID_PROPERTIES);
+    EXPECT_EQ(Doc().m_arrPersons[0], ann);
+    EXPECT_FALSE(Doc().IsModified());
+
+    OnNextModal([](QDialog& sheet) {
+        auto* first = sheet.findChild<QLineEdit*>(QStringLiteral("2765"));
+        first->clear();
+        QTest::keyClicks(first, QStringLiteral("Anna"));
+        sheet.accept();
+    });
+    Run(ID_PROPERTIES);
+    const CPerson& edited = Doc().m_arrPersons[0];
+    EXPECT_EQ(edited.m_strFirstName, "Anna");
+    EXPECT_EQ(edited.m_strCompany, "Acme");
+    EXPECT_EQ(edited.m_strHomeCity, "Springfield");
+    EXPECT_EQ(edited.m_strHomePhone, "555 1234");
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+// Double clicks: a fake mail handler records what the shell would start.
+class DoubleClickTest : public ContactViewTest {
+protected:
+    void SetUp() override
+    {
+        shell::SetTestHandlerLookup([](const QString&) { return QString(); });
+        shell::SetTestProcessStarter([this](const QString& program, const QStringList& arguments) {
+            m_started << (QStringList{program} + arguments);
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        shell::SetTestHandlerLookup({});
+        shell::SetTestProcessStarter({});
+    }
+    void DoubleClick(int row, int column)
+    {
+        const QPoint at = CellCentre(row, column);
+        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, at);
+    }
+    QList<QStringList> m_started;
+};
+
+TEST_F(DoubleClickTest, AnEmptyEmailCellOpensThePropertySheetOfThatRow)
+{
+    Start({Contact("Ann", "Ann Lee"), Contact("Bo", "Bo Kim")});
+    m_list->SortItems([](std::uint32_t a, std::uint32_t b) { return int(b) - int(a); });
+    QString shownFirstName;
+    OnNextModal([&shownFirstName](QDialog& sheet) {
+        shownFirstName = sheet.findChild<QLineEdit*>(QStringLiteral("2765"))->text();
+        sheet.reject();
+    });
+    DoubleClick(0, ColumnOf(CPerson::Email));
+    EXPECT_EQ(shownFirstName, QStringLiteral("Bo"));
+    EXPECT_TRUE(m_started.isEmpty());
+}
+
+TEST_F(DoubleClickTest, TheLeftmostColumnDoesNothing)
+{
+    Start({Contact("Ann", "Ann Lee", "ann@example.org")});
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QApplication::activeModalWidget()) {
+            opened = true;
+            qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+        }
+    });
+    DoubleClick(0, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(m_started.isEmpty());
+}
+
+TEST_F(ContactViewTest, LayoutChangedInOneRunIsRestoredAtTheNextStart)
+{
+    Start({Contact("Ann", "Ann Lee")});
+    int from = ColumnOf(CPerson::Email);
+    int to = 1;
+    m_list->MoveColumn(from, to);
+    ASSERT_EQ(m_list->GetColumnId(1), int(CPerson::Email));
+    m_list->SetColumnWidth(ColumnOf(CPerson::LastName), 77);
+    m_app->Frame()->close();
+    m_app.reset();
+
+    m_app = std::make_unique<CPelmoraApp>();
+    ASSERT_TRUE(m_app->InitInstance({}));
+    CContactListCtrl& list = m_app->GetView()->List();
+    EXPECT_EQ(list.GetColumnId(1), int(CPerson::Email));
+    EXPECT_EQ(list.GetColumnId(2), int(CPerson::FirstName));
+    for (int position = 0; position < list.GetColumnCount(); ++position)
+        if (list.GetColumnId(position) == CPerson::LastName)
+            EXPECT_EQ(list.GetColumnWidth(position), 77);
+}
+
+TEST_F(ContactViewTest, OpeningAFileWithFewerContactsRebuildsTheRows)
+{
+    Start({Contact("Ann", "Ann Lee"), Contact("Bo", "Bo Kim"), Contact("Cy", "Cy Dunn")});
+    const std::string other = datafile::WritePersons({Contact("Dee", "Dee Fox")});
+    m_env.Write(QStringLiteral("other.dat"), QByteArray(other.data(), static_cast<qsizetype>(other.size())));
+    m_env.m_files.push_back(m_env.Path(QStringLiteral("other.dat")));
+    Run(ID_FILE_OPEN);
+    EXPECT_EQ(Doc().GetPathName(), m_env.Path(QStringLiteral("other.dat")));
+    ASSERT_EQ(m_list->GetItemCount(), 1);
+    EXPECT_EQ(m_list->GetCellText(0, ColumnOf(CPerson::FirstName)), QStringLiteral("Dee"));
+    EXPECT_EQ(m_list->GetColumnCount(), 29) << "the columns are set up once only";
+}
+
+} // namespace

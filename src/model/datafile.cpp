@@ -29,12 +29,15 @@ LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons)
     // never gets more positions than the remaining bytes could fill.
     const std::size_t capacity = ar.BytesRemaining() / kMinRecordBytes;
     const bool countTooLarge = count > capacity;
-    persons.resize(countTooLarge ? capacity : count);
+    const std::size_t positions = countTooLarge ? capacity : count;
 
+    // One pass over the new contacts, each loaded while it is hot in the cache.
+    persons.reserve(positions);
     try {
-        for (CPerson& person : persons)
-            person.Load(ar);
+        while (persons.size() < positions)
+            persons.emplace_back().Load(ar);
     } catch (const Archive::EndOfFile&) {
+        persons.resize(positions); // later positions are empty contacts
         return LoadStatus::Corrupted;
     }
     return countTooLarge ? LoadStatus::Corrupted : LoadStatus::Ok;

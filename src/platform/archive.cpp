@@ -89,7 +89,7 @@ std::string Archive::ReadString()
     return text;
 }
 
-void Archive::ReadString(std::string& text)
+void Archive::ReadStringSlow(std::string& text)
 {
     const std::uint8_t first = ReadByte();
     if (first < kByteEscape) {

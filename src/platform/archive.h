@@ -35,7 +35,19 @@ public:
     void WriteString(std::string_view text);
     std::string ReadString();
     // As ReadString, into text (its capacity is reused when it is large enough).
-    void ReadString(std::string& text);
+    void ReadString(std::string& text)
+    {
+        // Inline fast path for the common case: a one-byte length and all its bytes.
+        if (m_pos < m_in.size()) {
+            const auto length = static_cast<std::uint8_t>(m_in[m_pos]);
+            if (length < 0xFF && length < m_in.size() - m_pos) {
+                text.assign(m_in.data() + m_pos + 1, length);
+                m_pos += 1 + std::size_t{length};
+                return;
+            }
+        }
+        ReadStringSlow(text);
+    }
 
     // Bytes WriteString appends for a text of the given length.
     static std::size_t StringSize(std::size_t length);
@@ -46,6 +58,7 @@ public:
 private:
     Archive(std::string_view in, std::string* out) : m_in(in), m_out(out) {}
 
+    void ReadStringSlow(std::string& text);
     std::uint8_t ReadByte();
     std::uint16_t ReadWord();
     std::uint32_t ReadDword();

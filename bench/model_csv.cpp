@@ -1,0 +1,132 @@
+// Importing a 100,000-record export in the Outlook Express layout, from memory
+// and from a file on disk.
+#include "model/csvparser.h"
+
+#include "model_contacts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <streambuf>
+
+namespace {
+
+const char* const kHeader =
+    "Name,First Name,Last Name,Middle Name,Nickname,E-mail Address,Home Street,Home City,"
+    "Home Postal Code,Home State,Home Country/Region,Home Phone,Home Fax,Mobile Phone,"
+    "Personal Web Page,Business Street,Business City,Business Postal Code,Business State,"
+    "Business Country/Region,Business Web Page,Business Phone,Business Fax,Pager,Company,"
+    "Job Title,Department,Office Location,Notes\r\n";
+
+constexpr int kFieldOrder[] = {4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                               19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+
+void AppendCell(std::string& out, const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+const std::string& CsvBytes()
+{
+    static const std::string bytes = [] {
+        std::string out = kHeader;
+        benchdata::ContactMaker maker;
+        for (int i = 0; i < 100000; ++i) {
+            const CPerson person = maker.Make();
+            for (int column = 0; column < CPerson::kFieldCount; ++column) {
+                if (column > 0)
+                    out += ',';
+                AppendCell(out, person.Field(kFieldOrder[column]));
+            }
+            out += "\r\n";
+        }
+        return out;
+    }();
+    return bytes;
+}
+
+class MemoryBuffer final : public std::streambuf {
+public:
+    explicit MemoryBuffer(const std::string& bytes)
+    {
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
+    }
+};
+
+std::size_t ImportAll(std::istream& in, std::vector<CPerson>& persons)
+{
+    CsvParser parser(in);
+    if (!parser.ReadHeader())
+        return 0;
+    // Moved, not copied: ReadRecord clears the contact before filling it again.
+    CPerson person;
+    while (parser.ReadRecord(person))
+        persons.push_back(std::move(person));
+    return persons.size();
+}
+
+void BM_ImportFromMemory(benchmark::State& state)
+{
+    const std::string& bytes = CsvBytes();
+    for (auto _ : state) {
+        MemoryBuffer buffer(bytes);
+        std::istream in(&buffer);
+        std::vector<CPerson> persons;
+        if (ImportAll(in, persons) != 100000)
+            state.SkipWithError("wrong number of contacts");
+        benchmark::DoNotOptimize(persons.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ImportFromMemory)->Unit(benchmark::kMillisecond);
+
+void BM_ImportFromFile(benchmark::State& state)
+{
+    const std::string& bytes = CsvBytes();
+    const auto path = std::filesystem::temp_directory_path() / "pelmora_bench_import.csv";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<CPerson> persons;
+        if (ImportAll(in, persons) != 100000)
+            state.SkipWithError("wrong number of contacts");
+        benchmark::DoNotOptimize(persons.data());
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ImportFromFile)->Unit(benchmark::kMillisecond);
+
+// The parser alone: records parsed into one reused contact, nothing kept.
+void BM_ParseOnly(benchmark::State& state)
+{
+    const std::string& bytes = CsvBytes();
+    for (auto _ : state) {
+        MemoryBuffer buffer(bytes);
+        std::istream in(&buffer);
+        CsvParser parser(in);
+        parser.ReadHeader();
+        CPerson person;
+        while (parser.ReadRecord(person))
+            benchmark::DoNotOptimize(person.m_strFirstName.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

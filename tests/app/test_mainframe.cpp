@@ -128,7 +128,8 @@ TEST_F(MainFrameTest, AcceleratorsReachTheirCommands)
     // Ctrl+S writes the file even when nothing changed.
     m_env.Write(QStringLiteral("Pelmora.dat"), "garbage that a save replaces");
     m_frame->activateWindow();
-    QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(m_env.Read(QStringLiteral("Pelmora.dat")), QByteArray("\0\0", 2));
 }
 

@@ -63,7 +63,12 @@ protected:
         m_app->Frame()->Actions().UpdateAll();
         return m_app->Frame()->Actions().Action(id)->isEnabled();
     }
-    void Run(int id) { m_app->Frame()->Actions().Action(id)->trigger(); }
+    // Runs a command as the user would: only when it is enabled.
+    void Run(int id)
+    {
+        EXPECT_TRUE(Enabled(id)) << id;
+        m_app->Frame()->Actions().Action(id)->trigger();
+    }
     // The centre of the cell at (row, column position).
     QPoint CellCentre(int row, int column) const
     {
@@ -89,7 +94,7 @@ TEST_F(ContactViewTest, FirstStartShowsAll29ColumnsInIdOrderWithTheirWidths)
 {
     Start({Contact("Ann", "Ann Lee")});
     ASSERT_EQ(m_list->GetColumnCount(), 29);
-    const int widths[29] = {20,  120, 120, 220, 120, 120, 120, 220, 120, 120, 220, 120, 120, 120, 120,
+    const int widths[29] = {20,  120, 120, 220, 120, 120, 120, 220, 120, 120, 120, 220, 120, 120, 120,
                             220, 120, 120, 120, 220, 120, 120, 120, 220, 120, 120, 120, 120, 220};
     for (int position = 0; position < 29; ++position) {
         EXPECT_EQ(m_list->GetColumnId(position), position);

@@ -1,0 +1,160 @@
+#include "view/businesspage.h"
+
+#include "model/person.h"
+#include "res/resource.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStreetHeightDlu = 28;
+
+} // namespace
+
+CBusinessPage::CBusinessPage(QWidget* parent)
+    : PropertyPage(QStringLiteral("Business"), 318, 202, parent), m_fnOpenLink(DefaultLinkOpener())
+{
+    setObjectName(QString::number(IDD_BUSINESS));
+
+    m_editCompany = NewEdit(IDC_COMPANY);
+    m_editStreet = NewMultiLineEdit(IDC_BUSINESS_STREET, kStreetHeightDlu, true);
+    m_editCity = NewEdit(IDC_BUSINESS_CITY);
+    m_editState = NewEdit(IDC_BUSINESS_STATE);
+    m_editPostalCode = NewEdit(IDC_BUSINESS_POSTAL_CODE);
+    m_editCountry = NewEdit(IDC_BUSINESS_COUNTRY);
+    m_editJobTitle = NewEdit(IDC_JOB_TITLE);
+    m_editDepartment = NewEdit(IDC_DEPARTMENT);
+    m_editOffice = NewEdit(IDC_OFFICE_LOCATION);
+    m_editPhone = NewEdit(IDC_BUSINESS_PHONE);
+    m_editFax = NewEdit(IDC_BUSINESS_FAX);
+    m_editPager = NewEdit(IDC_PAGER);
+    m_editWebPage = NewEdit(IDC_BUSINESS_WEB_PAGE);
+    m_btnGo = new QPushButton(QStringLiteral("&Go"), this);
+    m_btnGo->setObjectName(QString::number(IDC_BUSINESS_GO));
+    m_btnGo->setAutoDefault(false);
+
+    // Company and address on the left, job and numbers on the right, the web
+    // page across the bottom.
+    auto* address = new QGridLayout;
+    int row = 0;
+    address->addWidget(NewLabel(QStringLiteral("Co&mpany:"), m_editCompany), row, 0);
+    address->addWidget(m_editCompany, row++, 1);
+    address->addWidget(NewLabel(QStringLiteral("Street Add&ress:"), m_editStreet), row, 0, Qt::AlignTop);
+    address->addWidget(m_editStreet, row++, 1);
+    address->addWidget(NewLabel(QStringLiteral("Cit&y:"), m_editCity), row, 0);
+    address->addWidget(m_editCity, row++, 1);
+    address->addWidget(NewLabel(QStringLiteral("&State/Province:"), m_editState), row, 0);
+    address->addWidget(m_editState, row++, 1);
+    address->addWidget(NewLabel(QStringLiteral("&Zip Code:"), m_editPostalCode), row, 0);
+    address->addWidget(m_editPostalCode, row++, 1);
+    address->addWidget(NewLabel(QStringLiteral("Co&untry:"), m_editCountry), row, 0);
+    address->addWidget(m_editCountry, row++, 1);
+    address->setRowStretch(row, 1);
+
+    auto* job = new QGridLayout;
+    row = 0;
+    job->addWidget(NewLabel(QStringLiteral("&Job Title:"), m_editJobTitle), row, 0);
+    job->addWidget(m_editJobTitle, row++, 1);
+    job->addWidget(NewLabel(QStringLiteral("&Department:"), m_editDepartment), row, 0);
+    job->addWidget(m_editDepartment, row++, 1);
+    job->addWidget(NewLabel(QStringLiteral("&Office:"), m_editOffice), row, 0);
+    job->addWidget(m_editOffice, row++, 1);
+    job->addWidget(NewLabel(QStringLiteral("Pho&ne:"), m_editPhone), row, 0);
+    job->addWidget(m_editPhone, row++, 1);
+    job->addWidget(NewLabel(QStringLiteral("Fa&x:"), m_editFax), row, 0);
+    job->addWidget(m_editFax, row++, 1);
+    job->addWidget(NewLabel(QStringLiteral("P&ager:"), m_editPager), row, 0);
+    job->addWidget(m_editPager, row++, 1);
+    job->setRowStretch(row, 1);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(address, 3);
+    columns->addSpacing(DialogUnitsToPixels(10, 0).width());
+    columns->addLayout(job, 2);
+
+    auto* web = new QHBoxLayout;
+    web->addWidget(NewLabel(QStringLiteral("Business &Web Page:"), m_editWebPage));
+    web->addWidget(m_editWebPage, 1);
+    web->addWidget(m_btnGo);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(CreateIntroRow(IDI_BUSINESS, QStringLiteral("x-office-address-book"),
+                                     QStringLiteral("Enter business-related information about this contact here.")));
+    layout->addLayout(columns, 1);
+    layout->addLayout(web);
+
+    QWidget* order[] = {m_editCompany, m_editStreet, m_editCity, m_editState, m_editPostalCode,
+                        m_editCountry, m_editJobTitle, m_editDepartment, m_editOffice, m_editPhone,
+                        m_editFax, m_editPager, m_editWebPage, m_btnGo};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(m_btnGo, &QPushButton::clicked, this, &CBusinessPage::OnGo);
+}
+
+CBusinessPage::~CBusinessPage() = default;
+
+void CBusinessPage::FromPerson(const CPerson& person)
+{
+    m_strCompany = person.m_strCompany;
+    m_strBusinessStreet = person.m_strBusinessStreet;
+    m_strBusinessCity = person.m_strBusinessCity;
+    m_strBusinessState = person.m_strBusinessState;
+    m_strBusinessPostalCode = person.m_strBusinessPostalCode;
+    m_strBusinessCountry = person.m_strBusinessCountry;
+    m_strJobTitle = person.m_strJobTitle;
+    m_strDepartment = person.m_strDepartment;
+    m_strOfficeLocation = person.m_strOfficeLocation;
+    m_strBusinessPhone = person.m_strBusinessPhone;
+    m_strBusinessFax = person.m_strBusinessFax;
+    m_strPager = person.m_strPager;
+    m_strBusinessWebPage = person.m_strBusinessWebPage;
+}
+
+void CBusinessPage::ToPerson(CPerson& person) const
+{
+    person.m_strCompany = m_strCompany;
+    person.m_strBusinessStreet = m_strBusinessStreet;
+    person.m_strBusinessCity = m_strBusinessCity;
+    person.m_strBusinessState = m_strBusinessState;
+    person.m_strBusinessPostalCode = m_strBusinessPostalCode;
+    person.m_strBusinessCountry = m_strBusinessCountry;
+    person.m_strJobTitle = m_strJobTitle;
+    person.m_strDepartment = m_strDepartment;
+    person.m_strOfficeLocation = m_strOfficeLocation;
+    person.m_strBusinessPhone = m_strBusinessPhone;
+    person.m_strBusinessFax = m_strBusinessFax;
+    person.m_strPager = m_strPager;
+    person.m_strBusinessWebPage = m_strBusinessWebPage;
+}
+
+void CBusinessPage::DoDataExchange(bool bSave)
+{
+    DDX_Text(bSave, m_editCompany, m_strCompany);
+    DDX_Text(bSave, m_editStreet, m_strBusinessStreet);
+    DDX_Text(bSave, m_editCity, m_strBusinessCity);
+    DDX_Text(bSave, m_editState, m_strBusinessState);
+    DDX_Text(bSave, m_editPostalCode, m_strBusinessPostalCode);
+    DDX_Text(bSave, m_editCountry, m_strBusinessCountry);
+    DDX_Text(bSave, m_editJobTitle, m_strJobTitle);
+    DDX_Text(bSave, m_editDepartment, m_strDepartment);
+    DDX_Text(bSave, m_editOffice, m_strOfficeLocation);
+    DDX_Text(bSave, m_editPhone, m_strBusinessPhone);
+    DDX_Text(bSave, m_editFax, m_strBusinessFax);
+    DDX_Text(bSave, m_editPager, m_strPager);
+    DDX_Text(bSave, m_editWebPage, m_strBusinessWebPage);
+}
+
+void CBusinessPage::OnGo()
+{
+    // Opened as typed: no scheme is put in front; the result is not shown.
+    const QString target = m_editWebPage->text();
+    if (!target.isEmpty() && m_fnOpenLink)
+        m_fnOpenLink(target);
+}

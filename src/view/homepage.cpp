@@ -1,0 +1,134 @@
+#include "view/homepage.h"
+
+#include "model/person.h"
+#include "res/resource.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStreetHeightDlu = 28;
+
+} // namespace
+
+CHomePage::CHomePage(QWidget* parent)
+    : PropertyPage(QStringLiteral("Home"), 318, 202, parent), m_fnOpenLink(DefaultLinkOpener())
+{
+    setObjectName(QString::number(IDD_HOME));
+
+    m_editStreet = NewMultiLineEdit(IDC_HOME_STREET, kStreetHeightDlu, false);
+    m_editCity = NewEdit(IDC_HOME_CITY);
+    m_editState = NewEdit(IDC_HOME_STATE);
+    m_editPostalCode = NewEdit(IDC_HOME_POSTAL_CODE);
+    m_editCountry = NewEdit(IDC_HOME_COUNTRY);
+    m_editPhone = NewEdit(IDC_HOME_PHONE);
+    m_editFax = NewEdit(IDC_HOME_FAX);
+    m_editCellular = NewEdit(IDC_CELLULAR);
+    m_editWebPage = NewEdit(IDC_PERSONAL_WEB_PAGE);
+    m_btnGo = new QPushButton(QStringLiteral("&Go"), this);
+    m_btnGo->setObjectName(QString::number(IDC_HOME_GO));
+    m_btnGo->setAutoDefault(false);
+
+    // Address on the left, numbers on the right, the web page across the bottom.
+    auto* address = new QGridLayout;
+    int row = 0;
+    address->addWidget(NewLabel(QStringLiteral("Street Add&ress:"), m_editStreet), row, 0, Qt::AlignTop);
+    address->addWidget(m_editStreet, row++, 1);
+    address->addWidget(NewLabel(QStringLiteral("Cit&y:"), m_editCity), row, 0);
+    address->addWidget(m_editCity, row++, 1);
+    address->addWidget(NewLabel(QStringLiteral("&State/Province:"), m_editState), row, 0);
+    address->addWidget(m_editState, row++, 1);
+    address->addWidget(NewLabel(QStringLiteral("&Zip Code:"), m_editPostalCode), row, 0);
+    address->addWidget(m_editPostalCode, row++, 1);
+    address->addWidget(NewLabel(QStringLiteral("Co&untry:"), m_editCountry), row, 0);
+    address->addWidget(m_editCountry, row++, 1);
+    address->setRowStretch(row, 1);
+
+    auto* numbers = new QGridLayout;
+    row = 0;
+    numbers->addWidget(NewLabel(QStringLiteral("Pho&ne:"), m_editPhone), row, 0);
+    numbers->addWidget(m_editPhone, row++, 1);
+    numbers->addWidget(NewLabel(QStringLiteral("Fa&x:"), m_editFax), row, 0);
+    numbers->addWidget(m_editFax, row++, 1);
+    numbers->addWidget(NewLabel(QStringLiteral("Ce&llular:"), m_editCellular), row, 0);
+    numbers->addWidget(m_editCellular, row++, 1);
+    numbers->setRowStretch(row, 1);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(address, 3);
+    columns->addSpacing(DialogUnitsToPixels(10, 0).width());
+    columns->addLayout(numbers, 2);
+
+    auto* web = new QHBoxLayout;
+    web->addWidget(NewLabel(QStringLiteral("Personal &Web Page:"), m_editWebPage));
+    web->addWidget(m_editWebPage, 1);
+    web->addWidget(m_btnGo);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(CreateIntroRow(IDI_HOME, QStringLiteral("go-home"),
+                                     QStringLiteral("Enter home-related information about this contact here.")));
+    layout->addLayout(columns, 1);
+    layout->addLayout(web);
+
+    QWidget* order[] = {m_editStreet, m_editCity, m_editState, m_editPostalCode, m_editCountry,
+                        m_editPhone, m_editFax, m_editCellular, m_editWebPage, m_btnGo};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(m_btnGo, &QPushButton::clicked, this, &CHomePage::OnGo);
+}
+
+CHomePage::~CHomePage() = default;
+
+void CHomePage::FromPerson(const CPerson& person)
+{
+    m_strHomeStreet = person.m_strHomeStreet;
+    m_strHomeCity = person.m_strHomeCity;
+    m_strHomePostalCode = person.m_strHomePostalCode;
+    m_strHomeState = person.m_strHomeState;
+    m_strHomeCountry = person.m_strHomeCountry;
+    m_strHomePhone = person.m_strHomePhone;
+    m_strHomeFax = person.m_strHomeFax;
+    m_strCellular = person.m_strCellular;
+    m_strPersonalWebPage = person.m_strPersonalWebPage;
+}
+
+void CHomePage::ToPerson(CPerson& person) const
+{
+    person.m_strHomeStreet = m_strHomeStreet;
+    person.m_strHomeCity = m_strHomeCity;
+    person.m_strHomePostalCode = m_strHomePostalCode;
+    person.m_strHomeState = m_strHomeState;
+    person.m_strHomeCountry = m_strHomeCountry;
+    person.m_strHomePhone = m_strHomePhone;
+    person.m_strHomeFax = m_strHomeFax;
+    person.m_strCellular = m_strCellular;
+    person.m_strPersonalWebPage = m_strPersonalWebPage;
+}
+
+void CHomePage::DoDataExchange(bool bSave)
+{
+    DDX_Text(bSave, m_editStreet, m_strHomeStreet);
+    DDX_Text(bSave, m_editCity, m_strHomeCity);
+    DDX_Text(bSave, m_editPostalCode, m_strHomePostalCode);
+    DDX_Text(bSave, m_editState, m_strHomeState);
+    DDX_Text(bSave, m_editCountry, m_strHomeCountry);
+    DDX_Text(bSave, m_editPhone, m_strHomePhone);
+    DDX_Text(bSave, m_editFax, m_strHomeFax);
+    DDX_Text(bSave, m_editCellular, m_strCellular);
+    DDX_Text(bSave, m_editWebPage, m_strPersonalWebPage);
+}
+
+void CHomePage::OnGo()
+{
+    // Opened as typed: no scheme is put in front; the result is not shown.
+    const QString target = m_editWebPage->text();
+    if (!target.isEmpty() && m_fnOpenLink)
+        m_fnOpenLink(target);
+}

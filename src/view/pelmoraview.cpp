@@ -152,7 +152,11 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
         const auto& persons = GetDocument()->m_arrPersons;
         if (request.pDC && request.dwItemData >= 1 && request.dwItemData <= persons.size()) {
             const QColor previous = request.pDC->SetTextColor(kLinkBlue);
+            // The band spans every column of the row; the notes are broken into
+            // lines at the part of it that is in view, so that they can be read.
             Rect area = request.rcArea;
+            area.left = std::max(area.left, 0) + 2;
+            area.right = std::min(area.right, m_wndList->viewport()->width()) - 2;
             request.pDC->DrawText(textcodec::ToDisplay(persons[request.dwItemData - 1].m_strNotes), area,
                                   DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
             request.pDC->SetTextColor(previous);

@@ -304,3 +304,141 @@ TEST_F(ColumnSetMemoryStore, LeftoverValuesOfALongerLayoutAreIgnored)
     loaded.Load(kList);
     EXPECT_EQ(std::vector<int>({2}), loaded.Shown());
 }
+
+namespace {
+
+struct ColumnView {
+    int id;
+    QString text;
+    int width;
+    int fmt;
+};
+
+std::vector<ColumnView> Columns(const CGridListCtrl& list)
+{
+    std::vector<ColumnView> columns;
+    for (int pos = 0; pos < list.GetColumnCount(); ++pos) {
+        ListColumn column;
+        EXPECT_TRUE(list.GetColumn(pos, column));
+        columns.push_back({list.GetColumnId(pos), column.text, list.GetColumnWidth(pos), column.fmt});
+    }
+    return columns;
+}
+
+std::vector<int> ColumnIds(const CGridListCtrl& list)
+{
+    std::vector<int> ids;
+    for (int pos = 0; pos < list.GetColumnCount(); ++pos)
+        ids.push_back(list.GetColumnId(pos));
+    return ids;
+}
+
+} // namespace
+
+TEST(ColumnSetOnGrid, WithoutHeaderNothingChanges)
+{
+    CGridListCtrl list;   // InitHeaderAndTip not called: no grid header
+    ASSERT_EQ(nullptr, list.GetGridHeader());
+    list.m_dwEditMask = 0x8;
+    CGridColumnSet set = OwnerSet();
+    EXPECT_FALSE(set.Apply(list));
+    EXPECT_EQ(0x8u, list.m_dwEditMask);
+    EXPECT_EQ(0, list.GetColumnCount());
+    EXPECT_FALSE(set.UpdateFromList(list));
+    EXPECT_EQ(OwnerSet().Shown(), set.Shown());
+    ExpectSameDefs(OwnerSet(), set);
+}
+
+TEST(ColumnSetOnGrid, ApplyBuildsTheShownColumnsAndMasks)
+{
+    CGridListCtrl list;
+    list.InitHeaderAndTip();
+    CGridHeaderCtrl* header = list.GetGridHeader();
+    ASSERT_NE(nullptr, header);
+    // Columns and masks from an earlier layout.
+    list.InsertGridColumn(0, Text("old a"), 0, 40, 7);
+    list.InsertGridColumn(1, Text("old b"), 0, 40, 8);
+    list.m_dwEditMask = 1u << 7;
+    list.m_dwValueMask = 1u << 8;
+    header->m_dwNoArrowMask = 1u << 20;   // the header's masks are never cleared
+
+    CGridColumnSet set = OwnerSet();
+    const QString wide = Text("Id 35");
+    set.AddColumn(35, &wide, nullptr, 0, 60, GCF_EDIT | GCF_NOSORTARROW | GCF_VALUE);
+    // 9 has no definition: no column and no gap.
+    const int shown[] = {3, 9, 0, 4, 1, 35};
+    set.SetShownColumns(6, shown);
+    ASSERT_TRUE(set.Apply(list));
+
+    const std::vector<ColumnView> columns = Columns(list);
+    ASSERT_EQ(5u, columns.size());
+    const int ids[] = {3, 0, 4, 1, 35};
+    const int widths[] = {150, 30, 20, 100, 60};
+    const int formats[] = {LVCFMT_CENTER, LVCFMT_RIGHT, LVCFMT_LEFT, LVCFMT_LEFT, LVCFMT_LEFT};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ids[i], columns[i].id);
+        EXPECT_EQ(widths[i], columns[i].width);
+        EXPECT_EQ(formats[i], columns[i].fmt & LVCFMT_JUSTIFYMASK);
+        EXPECT_TRUE(header->Item(static_cast<int>(i))->fmt & HDF_OWNERDRAW);
+    }
+    EXPECT_EQ(Text("E-mail Address"), columns[0].text);
+    EXPECT_EQ(Text("#"), columns[1].text);
+    EXPECT_EQ(Text("3_"), header->Item(2)->text);   // header image 3 in place of the label
+
+    // Bits by identifier (& 31): 35 lands on bit 3.
+    EXPECT_EQ(1u << 3, list.m_dwDropDownMask);
+    EXPECT_EQ((1u << 1) | (1u << 3), list.m_dwEditMask);
+    EXPECT_EQ(1u << 0, list.m_dwNumericMask);
+    EXPECT_EQ(1u << 3, list.m_dwValueMask);
+    EXPECT_EQ(1u << 4, list.m_dwImageMask);
+    EXPECT_EQ(0u, list.m_dwDropListMask);
+    // The direction mask by identifier: sortable ids 1 and 3 start "ascending".
+    EXPECT_EQ((1u << 1) | (1u << 3), header->m_dwAscendingMask);
+    EXPECT_TRUE(header->IsSortAscending(1));
+    EXPECT_EQ((1u << 20) | (1u << 3), header->m_dwNoArrowMask);
+    EXPECT_EQ(1u << 0, header->m_dwFixedWidthMask);
+
+    // Applying again replaces the columns instead of adding to them.
+    const int fewer[] = {2, 1};
+    set.SetShownColumns(2, fewer);
+    ASSERT_TRUE(set.Apply(list));
+    EXPECT_EQ(std::vector<int>({2, 1}), ColumnIds(list));
+    EXPECT_EQ(1u << 1, list.m_dwEditMask);
+}
+
+TEST_F(ColumnSetMemoryStore, MovedAndResizedColumnsAreReadBackAndSaved)
+{
+    CGridListCtrl list;
+    list.InitHeaderAndTip();
+    CGridColumnSet* set = list.CreateColumnSet();
+    *set = OwnerSet();
+    const int shown[] = {0, 1, 7, 2, 3};   // 7 has no definition
+    set->SetShownColumns(5, shown);
+    list.ApplyColumnSet();
+    ASSERT_EQ(std::vector<int>({0, 1, 2, 3}), ColumnIds(list));
+
+    // The user drags "E-mail Address" before "First Name" and widens "Last Name".
+    int from = 3, to = 1;
+    list.MoveColumn(from, to);
+    ASSERT_EQ(std::vector<int>({0, 3, 1, 2}), ColumnIds(list));
+    list.SetColumnWidth(3, 175);
+
+    ASSERT_TRUE(set->UpdateFromList(list));
+    EXPECT_EQ(std::vector<int>({0, 3, 1, 2}), set->Shown());   // 7 dropped
+    EXPECT_EQ(175, set->GetDef(set->FindColumn(2)).nWidth);
+    set->Save(kList);
+    EXPECT_EQ(4, m_store->GetProfileInt(kSection, Text("NumDef"), 0));
+    EXPECT_EQ(3, m_store->GetProfileInt(kSection, Text("DefColId 1"), -1));
+    EXPECT_EQ(1, m_store->GetProfileInt(kSection, Text("DefColId 2"), -1));
+
+    // The next run restores the same columns.
+    CGridListCtrl next;
+    next.InitHeaderAndTip();
+    CGridColumnSet* restored = next.CreateColumnSet();
+    *restored = OwnerSet();
+    restored->Load(kList);
+    next.ApplyColumnSet();
+    EXPECT_EQ(std::vector<int>({0, 3, 1, 2}), ColumnIds(next));
+    EXPECT_EQ(175, next.GetColumnWidth(3));
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -122,23 +123,35 @@ bool CsvParser::ReadHeader()
     if (!m_input.Ensure(1))
         return false;
 
-    std::vector<std::string> cells;
-    const bool complete = ReadFields([&cells](int column) {
-        cells.resize(static_cast<std::size_t>(column));
-        return &cells.back();
+    // Each cell is matched as the next one starts, so the header costs one cell's
+    // memory however many columns it has. A later column of the same field wins.
+    m_columns.fill(0);
+    std::string cell;
+    auto match = [this, &cell](std::size_t column) {
+        const int field = FieldForHeaderName(cell);
+        if (field != 0 && column <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            m_columns[static_cast<std::size_t>(field - 1)] = static_cast<int>(column);
+        cell.clear();
+    };
+    std::size_t lastColumn = 0;
+    const bool complete = ReadFields([&](std::size_t column) {
+        if (column > 1)
+            match(column - 1);
+        lastColumn = column;
+        return &cell;
     });
     if (!complete)
         return false;
+    match(lastColumn);
 
-    m_columns.fill(0);
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (const int field = FieldForHeaderName(cells[i]))
-            m_columns[static_cast<std::size_t>(field - 1)] = static_cast<int>(i + 1); // later wins
-
-    m_fieldOfColumn.assign(cells.size(), 0);
-    for (int field = 1; field <= CPerson::kFieldCount; ++field)
-        if (const int column = m_columns[static_cast<std::size_t>(field - 1)])
-            m_fieldOfColumn[static_cast<std::size_t>(column - 1)] = field;
+    m_fieldOfColumn.clear();
+    for (int field = 1; field <= CPerson::kFieldCount; ++field) {
+        if (const auto column = static_cast<std::size_t>(m_columns[static_cast<std::size_t>(field - 1)])) {
+            if (m_fieldOfColumn.size() < column)
+                m_fieldOfColumn.resize(column, 0);
+            m_fieldOfColumn[column - 1] = field;
+        }
+    }
     return true;
 }
 
@@ -148,8 +161,8 @@ bool CsvParser::ReadRecord(CPerson& person)
     SkipEmptyLines();
     if (!m_input.Ensure(1))
         return false;
-    return ReadFields([this, &person](int column) -> std::string* {
-        const auto index = static_cast<std::size_t>(column - 1);
+    return ReadFields([this, &person](std::size_t column) -> std::string* {
+        const std::size_t index = column - 1;
         if (index >= m_fieldOfColumn.size() || m_fieldOfColumn[index] == 0)
             return nullptr;
         return &person.Field(m_fieldOfColumn[index]);
@@ -194,7 +207,7 @@ bool CsvParser::AtLineBreak(std::size_t& length)
 template <typename TargetForColumn>
 bool CsvParser::ReadFields(TargetForColumn targetFor)
 {
-    for (int column = 1;; ++column) {
+    for (std::size_t column = 1;; ++column) {
         const FieldEnd end = ReadField(targetFor(column));
         if (end == FieldEnd::LineBreak)
             return true;

@@ -216,6 +216,13 @@ TEST(CsvParser, ColumnMapCountsFromOne)
     EXPECT_EQ(parser.ColumnMap()[First - 1], 0);
 }
 
+TEST(CsvParser, ColumnsFarToTheRightMap)
+{
+    const std::string commas(70000, ',');
+    const Import result = Parse(commas + "Notes,First Name\r\n" + commas + "far,Ann\r\n");
+    ExpectPersons(result.persons, {{{Notes, "far"}, {First, "Ann"}}});
+}
+
 TEST(CsvParser, AllTwentyNineNamesMapTheirFields)
 {
     const char* names[] = {

@@ -1,0 +1,140 @@
+// The device-context semantics of DrawContext on the pixels of an image.
+
+#include "platform/drawcontext.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Canvas {
+    QImage image{40, 30, QImage::Format_RGB32};
+    Canvas() { image.fill(Qt::white); }
+    QColor At(int x, int y) const { return image.pixelColor(x, y); }
+    int CountColor(const QColor& c) const
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == c;
+        return n;
+    }
+};
+
+const QColor kRed(255, 0, 0);
+
+TEST(DrawContext, LineToExcludesTheEndPointInEveryDirection)
+{
+    struct Case { QPoint from, to; };
+    for (const Case& c : {Case{{2, 5}, {10, 5}}, Case{{10, 6}, {2, 6}}, Case{{4, 2}, {4, 12}},
+                          Case{{5, 12}, {5, 2}}, Case{{2, 2}, {12, 7}}, Case{{12, 20}, {2, 10}}}) {
+        Canvas canvas;
+        {
+            QPainter painter(&canvas.image);
+            DrawContext dc(painter);
+            dc.SelectPen(QPen(kRed));
+            dc.MoveTo(c.from.x(), c.from.y());
+            dc.LineTo(c.to.x(), c.to.y());
+            EXPECT_EQ(dc.GetCurrentPosition(), c.to);
+        }
+        const int length = std::max(std::abs(c.to.x() - c.from.x()), std::abs(c.to.y() - c.from.y()));
+        EXPECT_EQ(canvas.At(c.from.x(), c.from.y()), kRed);
+        EXPECT_EQ(canvas.At(c.to.x(), c.to.y()), QColor(Qt::white));
+        EXPECT_EQ(canvas.CountColor(kRed), length);
+    }
+}
+
+TEST(DrawContext, RectanglesExcludeTheirRightAndBottomEdges)
+{
+    Canvas canvas;
+    {
+        QPainter painter(&canvas.image);
+        DrawContext dc(painter);
+        dc.FillSolidRect(Rect(2, 3, 6, 8), kRed);
+        EXPECT_EQ(dc.GetBkColor(), kRed);  // as the original, the fill becomes the background colour
+        dc.Draw3dRect(Rect(10, 10, 20, 20), Qt::green, Qt::blue);
+    }
+    EXPECT_EQ(canvas.CountColor(kRed), 4 * 5);
+    EXPECT_EQ(canvas.At(5, 7), kRed);
+    EXPECT_EQ(canvas.At(6, 7), QColor(Qt::white));
+    EXPECT_EQ(canvas.At(10, 10), QColor(Qt::green));
+    EXPECT_EQ(canvas.At(18, 10), QColor(Qt::green));
+    EXPECT_EQ(canvas.At(19, 10), QColor(Qt::blue));  // top-right corner belongs to the right edge
+    EXPECT_EQ(canvas.At(10, 19), QColor(Qt::blue));
+    EXPECT_EQ(canvas.At(20, 19), QColor(Qt::white));
+}
+
+TEST(DrawContext, HalftoneFrameAlternatesTextAndBackgroundColours)
+{
+    Canvas canvas;
+    {
+        QPainter painter(&canvas.image);
+        DrawContext dc(painter);
+        dc.SetTextColor(Qt::black);
+        dc.SetBkColor(kRed);
+        dc.FrameHalftone(Rect(4, 4, 14, 10));
+    }
+    for (int x = 4; x < 14; ++x)
+        EXPECT_EQ(canvas.At(x, 4), ((x + 4) % 2 == 0) ? QColor(Qt::black) : kRed) << x;
+    EXPECT_EQ(canvas.At(8, 6), QColor(Qt::white));  // inside stays
+    EXPECT_NE(canvas.At(13, 9), QColor(Qt::white));
+    EXPECT_EQ(canvas.At(14, 9), QColor(Qt::white));
+}
+
+TEST(DrawContext, InvertRectInvertsEveryPixelOnce)
+{
+    Canvas canvas;
+    canvas.image.setPixelColor(3, 3, kRed);
+    {
+        QPainter painter(&canvas.image);
+        DrawContext dc(painter);
+        dc.InvertRect(Rect(2, 2, 5, 5));
+    }
+    EXPECT_EQ(canvas.At(3, 3), QColor(0, 255, 255));
+    EXPECT_EQ(canvas.At(2, 2), QColor(Qt::black));
+    EXPECT_EQ(canvas.At(5, 5), QColor(Qt::white));
+}
+
+TEST(DrawContext, ClipBoxAndSavedStateRestore)
+{
+    Canvas canvas;
+    QPainter painter(&canvas.image);
+    DrawContext dc(painter);
+    EXPECT_EQ(dc.GetClipBox(), Rect(0, 0, 40, 30));
+    dc.SaveDC();
+    dc.IntersectClipRect(Rect(5, 6, 20, 25));
+    dc.SetTextColor(kRed);
+    EXPECT_EQ(dc.GetClipBox(), Rect(5, 6, 20, 25));
+    dc.FillSolidRect(Rect(0, 0, 40, 30), Qt::blue);
+    dc.RestoreDC();
+    EXPECT_EQ(dc.GetTextColor(), QColor(Qt::black));
+    EXPECT_EQ(dc.GetClipBox(), Rect(0, 0, 40, 30));
+    painter.end();
+    EXPECT_EQ(canvas.At(4, 10), QColor(Qt::white));
+    EXPECT_EQ(canvas.At(5, 6), QColor(Qt::blue));
+}
+
+TEST(DrawContext, DrawTextMeasuresAndClipsUnlessNoClip)
+{
+    Canvas canvas;
+    QPainter painter(&canvas.image);
+    DrawContext dc(painter);
+    Rect measured(0, 0, 0, 0);
+    dc.DrawText(QStringLiteral("WWWWWWWW"), measured, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(measured.Height(), dc.GetTextExtent(QStringLiteral("W")).height());
+    EXPECT_EQ(measured.Width(), dc.GetTextExtent(QStringLiteral("WWWWWWWW")).width());
+    Rect wrapped(0, 0, measured.Width() / 2, 0);
+    dc.DrawText(QStringLiteral("WWWW WWWW"), wrapped, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(wrapped.Height(), 2 * measured.Height());
+    // Without DT_NOCLIP the text stays inside its rectangle.
+    dc.SetTextColor(kRed);
+    Rect box(0, 0, 3, 30);
+    dc.DrawText(QStringLiteral("WWWWWWWW"), box, DT_SINGLELINE);
+    painter.end();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 3; x < 40; ++x)
+            ASSERT_EQ(canvas.At(x, y), QColor(Qt::white)) << x << "," << y;
+}
+
+} // namespace

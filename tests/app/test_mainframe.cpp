@@ -1,5 +1,6 @@
 // The main frame: menus, toolbar, status bar, accelerators and the /tray start.
 #include "app/mainframe.h"
+#include "platform/notifyicon.h"
 #include "app/pelmoraapp.h"
 #include "model/pelmoradoc.h"
 #include "res/resource.h"
@@ -156,6 +157,119 @@ TEST_F(MainFrameTest, TrayArgumentIsCaseSensitiveAndMayStandInsideAnother)
         QApplication::processEvents();
         EXPECT_EQ(app.Frame()->IsInTray() || app.Frame()->isMinimized(), c.hidden) << c.argument;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A notification area that records what is in it.
+class FakeArea {
+public:
+    bool available = true;
+    std::vector<unsigned> icons; // identifiers of the icons in the area
+    NotifyIconData last;
+};
+
+class FakeNotifyIcon final : public NotifyIcon {
+public:
+    explicit FakeNotifyIcon(FakeArea& area) : m_area(area) {}
+    bool Add(const NotifyIconData& data) override
+    {
+        if (!m_area.available || In(data.uID))
+            return false;
+        m_area.icons.push_back(data.uID);
+        m_area.last = data;
+        return true;
+    }
+    bool Modify(const NotifyIconData& data) override { return In(data.uID); }
+    bool Delete(const NotifyIconData& data) override
+    {
+        const auto it = std::find(m_area.icons.begin(), m_area.icons.end(), data.uID);
+        if (it == m_area.icons.end())
+            return false;
+        m_area.icons.erase(it);
+        return true;
+    }
+
+private:
+    bool In(unsigned id) const { return std::find(m_area.icons.begin(), m_area.icons.end(), id) != m_area.icons.end(); }
+    FakeArea& m_area;
+};
+
+class TrayStateTest : public testing::Test {
+protected:
+    TrayStateTest()
+    {
+        NotifyIcon::SetTestFactory([this] { return std::make_unique<FakeNotifyIcon>(m_area); });
+    }
+    ~TrayStateTest() override { NotifyIcon::SetTestFactory({}); }
+
+    long Mouse(long message) { return m_area.last.receiver(m_area.last.uCallbackMessage, m_area.last.uID, message); }
+
+    FakeArea m_area;
+    AppTestEnvironment m_env;
+};
+
+TEST_F(TrayStateTest, PlaceInTrayAndDisplayMoveBetweenTheTwoStates)
+{
+    CPelmoraApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = *app.Frame();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(m_area.icons.empty()) << "no icon while the window shows";
+
+    frame.Actions().Action(ID_PLACE_IN_TRAY)->trigger();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(m_area.icons, std::vector<unsigned>{IDR_TRAYMENU});
+    EXPECT_EQ(m_area.last.szTip, QStringLiteral("Pelmora Book"));
+    EXPECT_EQ(m_area.last.uCallbackMessage, unsigned(CMainFrame::WM_TRAYNOTIFY));
+
+    // A left press on the icon runs the tray menu's default item, Display Pelmora.
+    EXPECT_EQ(Mouse(NotifyIcon::WM_LBUTTONDOWN), 1);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(m_area.icons.empty());
+
+    frame.Actions().Action(ID_PLACE_IN_TRAY)->trigger();
+    frame.Actions().Action(ID_DISPLAY_PELMORA)->trigger();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(m_area.icons.empty());
+}
+
+TEST_F(TrayStateTest, TrayStartEndsHiddenWithTheIconShown)
+{
+    CPelmoraApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("pelmora"), QStringLiteral("/tray")}));
+    QApplication::processEvents();
+    EXPECT_FALSE(app.Frame()->isVisible());
+    EXPECT_EQ(m_area.icons.size(), 1u);
+}
+
+TEST_F(TrayStateTest, WithoutANotificationAreaTheWindowIsMinimisedInstead)
+{
+    m_area.available = false;
+    CPelmoraApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    app.Frame()->Actions().Action(ID_PLACE_IN_TRAY)->trigger();
+    EXPECT_TRUE(app.Frame()->isVisible()) << "a hidden window could not be brought back";
+    EXPECT_TRUE(app.Frame()->isMinimized());
+    EXPECT_FALSE(app.Frame()->IsInTray());
+}
+
+TEST_F(TrayStateTest, ExitFromTheTrayMenuClosesAndNoIconIsLeft)
+{
+    {
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        app.Frame()->Actions().Action(ID_PLACE_IN_TRAY)->trigger();
+        ASSERT_EQ(m_area.icons.size(), 1u);
+        app.Document()->m_arrPersons.emplace_back();
+        app.Document()->SetModifiedFlag();
+        EXPECT_TRUE(mainwindow::SendCommand(ID_APP_EXIT));
+        EXPECT_FALSE(app.Document()->IsModified()) << "Exit saved the collection";
+    }
+    EXPECT_TRUE(m_area.icons.empty());
+    EXPECT_EQ(m_env.Read(QStringLiteral("Pelmora.dat")).size(), 2 + 29);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ CPersonalPage::CPersonalPage(QWidget* parent) : PropertyPage(QStringLiteral("Per
     m_comboName->setObjectName(QString::number(IDC_DISPLAY_NAME));
     m_editNickname = NewEdit(IDC_NICKNAME);
     m_editEmail = NewEdit(IDC_EMAIL);
-    auto* notesGroup = new QGroupBox(QStringLiteral("&Notes"), this);
+    auto* notesGroup = new QGroupBox(this);
     m_editNotes = NewMultiLineEdit(IDC_NOTES, 0, false);
 
     auto* names = new QGridLayout(nameGroup);
@@ -75,6 +75,9 @@ CPersonalPage::CPersonalPage(QWidget* parent) : PropertyPage(QStringLiteral("Per
     layout->addWidget(nameGroup);
     layout->addLayout(email);
     layout->addWidget(notesGroup, 1);
+    // "&Nickname:" and "&Notes" share Alt+N; registered after the label, the group
+    // comes second, so the key visits the two in tab order.
+    notesGroup->setTitle(QStringLiteral("&Notes"));
 
     setTabOrder(m_editFirst, m_editMiddle);
     setTabOrder(m_editMiddle, m_editLast);

@@ -493,17 +493,41 @@ TEST(PersonPropSheet, LabelMnemonicsFocusTheirControls)
         {kBusiness, "Business &Web Page:", 2576},
     };
     CPersonPropSheet sheet;
-    QWidget* pages[] = {&sheet.PersonalPage(), &sheet.HomePage(), &sheet.BusinessPage()};
-    for (const Mnemonic& m : mnemonics) {
-        SCOPED_TRACE(m.label);
-        QLabel* found = nullptr;
-        for (QLabel* label : pages[m.page]->findChildren<QLabel*>())
-            if (label->text() == QString::fromUtf8(m.label))
-                found = label;
-        ASSERT_NE(nullptr, found);
-        ASSERT_NE(nullptr, found->buddy());
-        EXPECT_EQ(std::to_string(m.control), found->buddy()->objectName().toStdString());
-    }
+    RunSheet(sheet, [&](CPersonPropSheet& s) {
+        QApplication::setActiveWindow(&s);
+        QWidget* pages[] = {&s.PersonalPage(), &s.HomePage(), &s.BusinessPage()};
+        for (const Mnemonic& m : mnemonics) {
+            SCOPED_TRACE(m.label);
+            ShowPage(s, m.page);
+            const QString text = QString::fromUtf8(m.label);
+            QLabel* found = nullptr;
+            for (QLabel* label : pages[m.page]->findChildren<QLabel*>())
+                if (label->text() == text)
+                    found = label;
+            ASSERT_NE(nullptr, found);
+            ASSERT_NE(nullptr, found->buddy());
+            EXPECT_EQ(std::to_string(m.control), found->buddy()->objectName().toStdString());
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            if (amp < 0)
+                continue;
+            // Alt and the underlined letter moves the focus to the control.
+            s.Buttons()->button(QDialogButtonBox::Ok)->setFocus();
+            QTest::keyClick(&s, text.at(amp + 1).toLower().toLatin1(), Qt::AltModifier);
+            QWidget* focus = s.focusWidget();
+            if (focus && qobject_cast<QComboBox*>(focus->parentWidget()))
+                focus = focus->parentWidget();
+            ASSERT_NE(nullptr, focus);
+            EXPECT_EQ(std::to_string(m.control), focus->objectName().toStdString());
+        }
+        // Alt+N is both "&Nickname:" and "&Notes": pressed again, it goes on to the notes.
+        ShowPage(s, kPersonal);
+        s.Buttons()->button(QDialogButtonBox::Ok)->setFocus();
+        QTest::keyClick(&s, 'n', Qt::AltModifier);
+        EXPECT_EQ(QStringLiteral("2770"), s.focusWidget()->objectName());
+        QTest::keyClick(&s, 'n', Qt::AltModifier);
+        EXPECT_EQ(QStringLiteral("1035"), s.focusWidget()->objectName());
+        Cancel(s);
+    });
 }
 
 TEST(PersonPropSheet, TabOrderFollowsTheFields)

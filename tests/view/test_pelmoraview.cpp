@@ -6,7 +6,9 @@
 #include "gridlist/gridheaderctrl.h"
 #include "model/datafile.h"
 #include "model/pelmoradoc.h"
+#include "platform/profilestore.h"
 #include "platform/shell.h"
+#include "view/contactactions.h"
 #include "res/resource.h"
 #include "support/apptesthelpers.h"
 #include "view/contactlistctrl.h"
@@ -320,6 +322,19 @@ TEST_F(DoubleClickTest, AnEmptyEmailCellOpensThePropertySheetOfThatRow)
     DoubleClick(0, ColumnOf(CPerson::Email));
     EXPECT_EQ(shownFirstName, QStringLiteral("Bo"));
     EXPECT_TRUE(m_started.isEmpty());
+}
+
+TEST_F(DoubleClickTest, APhoneCellDialsWithTheDisplayNameOfItsOwnRow)
+{
+    contactactions::ResetTelephonyForTest();
+    ProfileStore::Current().WriteProfileString(QStringLiteral("Telephony"), QStringLiteral("DialCommand"),
+                                               QStringLiteral("fakedial %1 %2 \"%3\" %4"));
+    Start({Contact("Ann", "Ann Lee", "", "555 0101"), Contact("Bo", "Bo Kim", "", "555 0202")});
+    m_list->SortItems([](std::uint32_t a, std::uint32_t b) { return int(b) - int(a); });
+    DoubleClick(0, ColumnOf(CPerson::HomePhone));
+    ASSERT_EQ(m_started.size(), 1);
+    EXPECT_EQ(m_started[0], (QStringList{"fakedial", "555 0202", "Pelmora", "Bo Kim", "Home Number"}));
+    contactactions::ResetTelephonyForTest();
 }
 
 TEST_F(DoubleClickTest, TheLeftmostColumnDoesNothing)

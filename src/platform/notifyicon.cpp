@@ -78,10 +78,11 @@ private:
         m_data.uFlags |= data.uFlags;
     }
 
+    // A report still queued when the icon was deleted is dropped.
     void Report(QSystemTrayIcon::ActivationReason reason)
     {
         const long message = MouseMessageFor(reason);
-        if (message != 0 && (m_data.uFlags & NIF_MESSAGE) && m_data.receiver)
+        if (m_icon && message != 0 && (m_data.uFlags & NIF_MESSAGE) && m_data.receiver)
             m_data.receiver(m_data.uCallbackMessage, m_data.uID, message);
     }
 

@@ -171,6 +171,8 @@ CPersonPropSheet::CPersonPropSheet(QWidget* parent)
 {
     setObjectName(QStringLiteral("CPersonPropSheet"));
     setWindowTitle(QStringLiteral("Properties"));
+    // A property sheet is neither minimised nor maximised: a title and a close box.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     AddPage(m_pPersonal);
     AddPage(m_pHome);
     AddPage(m_pBusiness);

@@ -46,9 +46,19 @@ int DrawContext::SetBkMode(int mode)
 
 QFont DrawContext::SelectFont(const QFont& font)
 {
+    if (font == m_font)
+        return font;
     QFont old = std::exchange(m_font, font);
+    m_metrics.reset();
     m_painter.setFont(m_font);
     return old;
+}
+
+const QFontMetrics& DrawContext::Metrics() const
+{
+    if (!m_metrics)
+        m_metrics.emplace(m_font, m_painter.device());
+    return *m_metrics;
 }
 
 QPen DrawContext::SelectPen(const QPen& pen)
@@ -254,7 +264,7 @@ QStringList WrapLines(const QString& text, const QFont& font, const QFontMetrics
 
 int DrawContext::DrawText(const QString& text, Rect& rc, unsigned format)
 {
-    const QFontMetrics fm(m_font, m_painter.device());
+    const QFontMetrics& fm = Metrics();
     QString shown = text;
     if (!(format & DT_NOPREFIX)) {
         // "&&" shows one ampersand, a single '&' marks a mnemonic and is not shown.
@@ -266,7 +276,8 @@ int DrawContext::DrawText(const QString& text, Rect& rc, unsigned format)
     QStringList lines;
     if (format & DT_SINGLELINE) {
         shown.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        lines << ((format & DT_END_ELLIPSIS) ? fm.elidedText(shown, Qt::ElideRight, width) : shown);
+        const bool tooWide = (format & DT_END_ELLIPSIS) && fm.horizontalAdvance(shown) > width;
+        lines << (tooWide ? fm.elidedText(shown, Qt::ElideRight, width) : shown);
     } else if (format & DT_WORDBREAK) {
         lines = WrapLines(shown, m_font, fm, width, rc.Height(), format & DT_END_ELLIPSIS);
     } else {
@@ -282,11 +293,15 @@ int DrawContext::DrawText(const QString& text, Rect& rc, unsigned format)
         rc.bottom = rc.top + textHeight;
         return textHeight;
     }
-    m_painter.save();
-    if (!(format & DT_NOCLIP))
+    const bool clip = !(format & DT_NOCLIP);
+    if (clip) {
+        m_painter.save();
         m_painter.setClipRect(rc.ToQRect(), Qt::IntersectClip);
-    m_painter.setFont(m_font);
-    m_painter.setPen(m_textColor);
+    }
+    if (m_painter.font() != m_font)
+        m_painter.setFont(m_font);
+    if (m_painter.pen().color() != m_textColor || m_painter.pen().style() != Qt::SolidLine)
+        m_painter.setPen(m_textColor);
     int y = rc.top;
     const int v = VerticalFlags(format);
     if (v == Qt::AlignVCenter)
@@ -295,7 +310,8 @@ int DrawContext::DrawText(const QString& text, Rect& rc, unsigned format)
         y = rc.bottom - textHeight;
     const int h = HorizontalFlags(format);
     for (const QString& line : lines) {
-        const int advance = fm.horizontalAdvance(line);
+        const bool needAdvance = h != Qt::AlignLeft || m_bkMode == OPAQUE;
+        const int advance = needAdvance ? fm.horizontalAdvance(line) : 0;
         int x = rc.left;
         if (h == Qt::AlignHCenter)
             x = rc.left + (rc.Width() - advance) / 2;
@@ -306,13 +322,14 @@ int DrawContext::DrawText(const QString& text, Rect& rc, unsigned format)
         m_painter.drawText(QPoint(x, y + fm.ascent()), line);
         y += lineHeight;
     }
-    m_painter.restore();
+    if (clip)
+        m_painter.restore();
     return textHeight;
 }
 
 QSize DrawContext::GetTextExtent(const QString& text) const
 {
-    const QFontMetrics fm(m_font, m_painter.device());
+    const QFontMetrics& fm = Metrics();
     return QSize(fm.horizontalAdvance(text), fm.height());
 }
 
@@ -348,6 +365,8 @@ void DrawContext::RestoreDC()
     m_textColor = s.textColor;
     m_bkColor = s.bkColor;
     m_bkMode = s.bkMode;
+    if (m_font != s.font)
+        m_metrics.reset();
     m_font = s.font;
     m_pen = s.pen;
     m_brush = s.brush;

@@ -6,11 +6,13 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -107,12 +109,15 @@ private:
         QPoint pos;
     };
     void FillPixel(int x, int y);
+    // Metrics of the selected font, made once per selected font (text drawing is hot).
+    const QFontMetrics& Metrics() const;
 
     QPainter& m_painter;
     QColor m_textColor{Qt::black};
     QColor m_bkColor{Qt::white};
     int m_bkMode = OPAQUE;
     QFont m_font;
+    mutable std::optional<QFontMetrics> m_metrics;
     QPen m_pen{Qt::black};
     QBrush m_brush{Qt::white};
     QPoint m_pos;

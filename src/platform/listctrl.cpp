@@ -166,7 +166,7 @@ int ListCtrl::InsertItem(int index, std::uint32_t lParam, int image)
         ++m_nFocused;
     if (m_nAnchor >= index)
         ++m_nAnchor;
-    UpdateScrollBars();
+    ScheduleScrollBarUpdate();
     if (index <= GetTopIndex() + GetCountPerPage())
         Invalidate();
     return index;
@@ -190,7 +190,7 @@ bool ListCtrl::DeleteItem(int row)
         --m_nFocused;
     if (m_nAnchor >= row)
         m_nAnchor = m_nAnchor == row ? -1 : m_nAnchor - 1;
-    UpdateScrollBars();
+    ScheduleScrollBarUpdate();
     Invalidate();
     return true;
 }
@@ -446,6 +446,7 @@ int ListCtrl::HitTest(QPoint pt, unsigned* flags) const
 
 bool ListCtrl::EnsureVisible(int row, bool partialOk)
 {
+    FlushScrollBarUpdate();
     if (!IsValidRow(row))
         return false;
     const int top = GetTopIndex();
@@ -460,6 +461,7 @@ bool ListCtrl::EnsureVisible(int row, bool partialOk)
 
 bool ListCtrl::Scroll(QSize delta)
 {
+    FlushScrollBarUpdate();
     if (delta.width() != 0)
         horizontalScrollBar()->setValue(GetScrollX() + delta.width());
     if (delta.height() != 0) {
@@ -470,8 +472,23 @@ bool ListCtrl::Scroll(QSize delta)
     return true;
 }
 
+void ListCtrl::ScheduleScrollBarUpdate()
+{
+    if (m_bScrollBarsPending)
+        return;
+    m_bScrollBarsPending = true;
+    QMetaObject::invokeMethod(this, [this] { FlushScrollBarUpdate(); }, Qt::QueuedConnection);
+}
+
+void ListCtrl::FlushScrollBarUpdate()
+{
+    if (m_bScrollBarsPending)
+        UpdateScrollBars();
+}
+
 void ListCtrl::UpdateScrollBars()
 {
+    m_bScrollBarsPending = false;
     const int perPage = GetCountPerPage();
     verticalScrollBar()->setRange(0, std::max(0, GetItemCount() - perPage));
     verticalScrollBar()->setPageStep(perPage);
@@ -642,6 +659,7 @@ void ListCtrl::paintEvent(QPaintEvent* event)
 {
     if (!m_bRedraw)
         return;
+    FlushScrollBarUpdate();
     QPainter painter(viewport());
     DrawContext dc(painter);
     dc.SelectFont(font());
@@ -811,6 +829,7 @@ void ListCtrl::OnLButtonDblClk(QPoint pt)
 
 void ListCtrl::keyPressEvent(QKeyEvent* event)
 {
+    FlushScrollBarUpdate();
     if (OnNotifyKeyDown(event->key()))
         return;
     const int count = GetItemCount();
@@ -848,6 +867,7 @@ void ListCtrl::keyPressEvent(QKeyEvent* event)
 
 void ListCtrl::wheelEvent(QWheelEvent* event)
 {
+    FlushScrollBarUpdate();
     const int steps = event->angleDelta().y() / 40;  // three rows per notch
     if (steps != 0)
         verticalScrollBar()->setValue(verticalScrollBar()->value() - steps);

@@ -265,6 +265,10 @@ private:
     void SelectRange(int from, int to);
     void MoveFocusTo(int row, Qt::KeyboardModifiers modifiers);
     void UpdateScrollBars();
+    // Row inserts and deletes only mark the scroll bars; one update follows from
+    // the event loop, or at once before anything reads or moves the scroll position.
+    void ScheduleScrollBarUpdate();
+    void FlushScrollBarUpdate();
     void LayoutHeader();
     void InvalidateRow(int row);
     void ShiftColumnTexts(int pos, int delta);
@@ -291,6 +295,7 @@ private:
     int m_nPressedRow = -1;
     bool m_bPressed = false;
     bool m_bRedraw = true;
+    bool m_bScrollBarsPending = false;
     QColor m_crListBk, m_crListTextBk, m_crListText;
     Rect m_rcDragFrame;
 };

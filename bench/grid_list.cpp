@@ -1,0 +1,141 @@
+// Scale of the grid list: inserting callback rows, painting one page, scrolling
+// a page, with 100 and 100,000 rows, and the memory a callback row costs.
+
+#include "gridlist/gridlistctrl.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <memory>
+
+namespace {
+
+constexpr int kColumns = 29;
+constexpr int kColumnWidth = 60;
+constexpr int kPageRows = 40;
+
+struct Owner final : ListCtrlOwner {
+    void OnListGetDispInfo(ListCtrl&, DispInfo& info) override
+    {
+        info.text = QStringLiteral("Cell %1.%2").arg(info.iItem).arg(info.iSubItem);
+    }
+};
+
+// A grid showing 40 rows of 29 columns at once.
+struct BenchGrid {
+    Owner owner;
+    std::unique_ptr<CGridListCtrl> grid = std::make_unique<CGridListCtrl>();
+    QFont cellFont = QApplication::font();
+    QImage canvas;
+
+    explicit BenchGrid(int rows)
+    {
+        grid->SetOwner(&owner);
+        grid->setFrameShape(QFrame::NoFrame);
+        grid->InitHeaderAndTip();
+        for (int c = 0; c < kColumns; ++c)
+            grid->InsertGridColumn(c, QStringLiteral("Column %1").arg(c), 0, kColumnWidth, c);
+        grid->m_pfnCellInfo = [this](GRIDCELLREQUEST& r) {
+            if (r.nKind != GCR_CELLFORMAT)
+                return 0;
+            r.nFlags = (r.nColumnId % 3 == 0) ? GCF_USE_COLOR : GCF_USE_FONT;
+            r.crText = QColor(0, 0, 255);
+            r.hFont = &cellFont;
+            return 1;
+        };
+        grid->ModifyGridStyle(GLS_SCROLLBARS, 0);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->resize(kColumns * kColumnWidth, grid->GetHeaderHeight() + kPageRows * 17);
+        grid->show();
+        QApplication::processEvents();
+        for (int i = 0; i < rows; ++i)
+            grid->InsertItemWithData(i, static_cast<std::uint32_t>(i + 1));
+        canvas = QImage(grid->viewport()->size(), QImage::Format_RGB32);
+    }
+    void Paint() { grid->viewport()->render(&canvas); }
+};
+
+void BM_InsertCallbackRows(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<BenchGrid>(0);
+        state.ResumeTiming();
+        for (int i = 0; i < rows; ++i)
+            bench->grid->InsertItemWithData(i, static_cast<std::uint32_t>(i + 1));
+        state.PauseTiming();
+        bench.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_row_ns"] = benchmark::Counter(static_cast<double>(rows),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_InsertCallbackRows)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintPage(benchmark::State& state)
+{
+    BenchGrid bench(static_cast<int>(state.range(0)));
+    bench.grid->Scroll(QSize(0, 17 * (bench.grid->GetItemCount() / 2)));
+    for (auto _ : state)
+        bench.Paint();
+    state.counters["rows_per_page"] = bench.grid->GetCountPerPage();
+}
+BENCHMARK(BM_PaintPage)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollPage(benchmark::State& state)
+{
+    BenchGrid bench(static_cast<int>(state.range(0)));
+    const int page = bench.grid->GetCountPerPage() * 17;
+    int direction = 1;
+    for (auto _ : state) {
+        // Down a page and back, so that both lists scroll over full pages.
+        if (bench.grid->GetTopIndex() + 2 * bench.grid->GetCountPerPage() > bench.grid->GetItemCount())
+            direction = -1;
+        else if (bench.grid->GetTopIndex() == 0)
+            direction = 1;
+        bench.grid->Scroll(QSize(0, direction * page));
+        bench.Paint();
+    }
+}
+BENCHMARK(BM_ScrollPage)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Heap in use, counting the large blocks malloc maps directly (the row array).
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void BM_MemoryPerCallbackRow(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    double perRow = 0;
+    for (auto _ : state) {
+        BenchGrid bench(0);
+        const std::size_t before = HeapInUse();
+        for (int i = 0; i < rows; ++i)
+            bench.grid->InsertItemWithData(i, static_cast<std::uint32_t>(i + 1));
+        QApplication::processEvents();
+        const std::size_t after = HeapInUse();
+        perRow = static_cast<double>(after - before) / rows;
+    }
+    state.counters["bytes_per_row"] = perRow;
+}
+BENCHMARK(BM_MemoryPerCallbackRow)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,136 @@
+// A small owner of the grid list control, to look at it and try it by hand:
+// a few hundred rows, coloured cells, a preview band (F2) and a layout saved
+// under "GfxLists\GridDemo" when the window closes.
+
+#include "gridlist/gridcolumnset.h"
+#include "gridlist/gridheaderctrl.h"
+#include "gridlist/gridlistctrl.h"
+#include "platform/profilestore.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <array>
+
+namespace {
+
+constexpr int kRows = 300;
+const QString kListName = QStringLiteral("GridDemo");
+const std::array<const char*, 6> kColumns = {"", "Name", "E-mail", "Phone", "City", "Notes"};
+
+class DemoWindow final : public QWidget, private ListCtrlOwner {
+    Q_DISABLE_COPY_MOVE(DemoWindow)
+public:
+    DemoWindow()
+    {
+        setWindowTitle(QStringLiteral("Grid demo"));
+        resize(720, 480);
+        m_grid = new CGridListCtrl(this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->addWidget(m_grid);
+        m_grid->SetOwner(this);
+        m_grid->InitHeaderAndTip();
+
+        CGridColumnSet* set = m_grid->CreateColumnSet();
+        const int widths[] = {28, 120, 170, 110, 110, 200};
+        for (int id = 0; id < static_cast<int>(kColumns.size()); ++id) {
+            const QString label = QString::fromLatin1(kColumns[static_cast<std::size_t>(id)]);
+            const std::uint32_t flags = id == 0 ? (GCF_NOSORTARROW | GCF_FIXEDWIDTH) : GCF_SORTABLE;
+            set->AddColumn(id, &label, nullptr, id == 3 ? 1 : 0, widths[id], flags);
+        }
+        const int shown[] = {0, 1, 2, 3, 4, 5};
+        set->SetShownColumns(6, shown);
+        set->Load(kListName);
+        m_grid->ApplyColumnSet();
+        m_grid->ReserveItems(kRows);
+        for (int i = 1; i <= kRows; ++i)
+            m_grid->InsertItemWithData(i - 1, static_cast<std::uint32_t>(i));
+        m_grid->m_pfnCellInfo = [this](GRIDCELLREQUEST& r) { return OnCellRequest(r); };
+        m_grid->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_grid->SetCursorColumn(1);
+        m_grid->GetGridHeader()->SetSortColumn(1, 1);
+        m_grid->setFocus();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (CGridColumnSet* set = m_grid->GetColumnSet()) {
+            set->UpdateFromList(*m_grid);
+            set->Save(kListName);
+        }
+        QWidget::closeEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_F2)
+            return QWidget::keyPressEvent(event);
+        m_grid->SetPreviewHeight(m_grid->GetPreviewHeight() > 0 ? 0 : 30);
+        m_grid->RecalcRowHeights();
+    }
+
+private:
+    void OnListGetDispInfo(ListCtrl& list, DispInfo& info) override
+    {
+        const int id = m_grid->GetColumnId(info.iSubItem);
+        const int n = static_cast<int>(info.lParam);
+        (void)list;
+        switch (id) {
+        case 0: info.text = QString::number(info.iItem + 1); break;
+        case 1: info.text = QStringLiteral("Person %1").arg(n); break;
+        case 2: info.text = n % 4 ? QStringLiteral("person%1@example.org").arg(n) : QString(); break;
+        case 3: info.text = QStringLiteral("+39 02 %1").arg(1000 + n * 37 % 9000); break;
+        case 4: info.text = QStringLiteral("City %1").arg(n % 17); break;
+        default: info.text = QStringLiteral("note %1").arg(n); break;
+        }
+    }
+    void OnListColumnClick(ListCtrl&, int column) override
+    {
+        CGridHeaderCtrl* header = m_grid->GetGridHeader();
+        header->SetSortColumn(column, header->IsSortAscending(column) ? 0 : 1);
+    }
+    int OnCellRequest(GRIDCELLREQUEST& r)
+    {
+        if (r.nKind == GCR_CELLFORMAT) {
+            if (r.nColumnId == 2) {
+                r.nFlags = GCF_USE_COLOR;
+                r.crText = QColor(0, 0, 255);
+            } else if (r.nColumnId == 3) {
+                r.nFlags = GCF_USE_COLOR | GCF_FONT_BOLD;
+                r.crText = QColor(0, 150, 150);
+            }
+            return 1;
+        }
+        if (r.nKind == GCR_PREVIEW) {
+            const QColor old = r.pDC->SetTextColor(QColor(0, 0, 255));
+            Rect area = r.rcArea;
+            area.DeflateRect(24, 1);
+            r.pDC->DrawText(QStringLiteral("Notes of person %1: the preview band shows a longer text, broken at "
+                                           "word boundaries and ended with an ellipsis when it does not fit.")
+                                .arg(r.dwItemData),
+                            area, DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
+            r.pDC->SetTextColor(old);
+            return 1;
+        }
+        return 0;
+    }
+
+    CGridListCtrl* m_grid = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    DemoWindow window;
+    if (app.arguments().contains(QStringLiteral("--preview"))) {
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(&window, &f2);
+    }
+    window.show();
+    return app.exec();
+}

@@ -1,6 +1,7 @@
 #include "platform/drawcontext.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -50,6 +51,7 @@ QFont DrawContext::SelectFont(const QFont& font)
         return font;
     QFont old = std::exchange(m_font, font);
     m_metrics.reset();
+    m_advances = nullptr;
     m_painter.setFont(m_font);
     return old;
 }
@@ -262,6 +264,70 @@ QStringList WrapLines(const QString& text, const QFont& font, const QFontMetrics
 
 } // namespace
 
+namespace {
+
+// Characters below this code point that are not combining marks are measured from
+// their own advances: Latin, Greek and Cyrillic, which a cell almost always holds.
+constexpr char16_t kSimpleLimit = 0x0530;
+
+constexpr char16_t kEllipsisChar = 0x2026;
+
+// The slot of c in the advance table, or -1 when c needs shaping. The ellipsis
+// that ends a shortened text has the last slot.
+int AdvanceSlot(QChar c)
+{
+    if (c.unicode() == kEllipsisChar)
+        return kSimpleLimit;
+    if (c.unicode() >= kSimpleLimit || (c.unicode() >= 0x0300 && c.unicode() < 0x0370))
+        return -1;
+    return c.unicode();
+}
+
+const QString& Ellipsis()
+{
+    static const QString ellipsis{QChar(kEllipsisChar)};
+    return ellipsis;
+}
+
+} // namespace
+
+std::optional<int> DrawContext::SimpleAdvance(const QString& text, int* cutFor, int room) const
+{
+    // Kerning and ligatures only narrow a text, so the sum never reads as fitting
+    // when the drawn text would not.
+    if (!m_advances) {
+        static QHash<QFont, std::vector<int>> tables;
+        auto it = tables.find(m_font);
+        if (it == tables.end()) {
+            if (tables.size() > 64)
+                tables.clear();
+            it = tables.insert(m_font, std::vector<int>(kSimpleLimit + 1, -1));
+        }
+        m_advances = &*it;
+    }
+    std::vector<int>& advances = *m_advances;
+    int sum = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const int slot = AdvanceSlot(c);
+        if (slot < 0)
+            return std::nullopt;
+        int& advance = advances[static_cast<std::size_t>(slot)];
+        if (advance < 0)
+            advance = Metrics().horizontalAdvance(c);
+        if (cutFor && *cutFor < 0 && sum + advance > room)
+            *cutFor = static_cast<int>(i);
+        sum += advance;
+    }
+    return sum;
+}
+
+int DrawContext::Advance(const QString& text) const
+{
+    const std::optional<int> simple = SimpleAdvance(text);
+    return simple ? *simple : Metrics().horizontalAdvance(text);
+}
+
 int DrawContext::DrawText(const QString& text, Rect& rc, unsigned format)
 {
     const QFontMetrics& fm = Metrics();
@@ -276,8 +342,16 @@ int DrawContext::DrawText(const QString& text, Rect& rc, unsigned format)
     QStringList lines;
     if (format & DT_SINGLELINE) {
         shown.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        const bool tooWide = (format & DT_END_ELLIPSIS) && fm.horizontalAdvance(shown) > width;
-        lines << (tooWide ? fm.elidedText(shown, Qt::ElideRight, width) : shown);
+        const bool ellipsis = format & DT_END_ELLIPSIS;
+        int cut = -1;
+        const int room = width - (ellipsis ? Advance(Ellipsis()) : 0);
+        const std::optional<int> simple = SimpleAdvance(shown, ellipsis ? &cut : nullptr, room);
+        if (simple && ellipsis && *simple > width)
+            lines << shown.left(std::max(cut, 0)) + Ellipsis();
+        else if (simple)
+            lines << shown;
+        else
+            lines << (ellipsis && fm.horizontalAdvance(shown) > width ? fm.elidedText(shown, Qt::ElideRight, width) : shown);
     } else if (format & DT_WORDBREAK) {
         lines = WrapLines(shown, m_font, fm, width, rc.Height(), format & DT_END_ELLIPSIS);
     } else {
@@ -311,7 +385,7 @@ int DrawContext::DrawText(const QString& text, Rect& rc, unsigned format)
     const int h = HorizontalFlags(format);
     for (const QString& line : lines) {
         const bool needAdvance = h != Qt::AlignLeft || m_bkMode == OPAQUE;
-        const int advance = needAdvance ? fm.horizontalAdvance(line) : 0;
+        const int advance = needAdvance ? Advance(line) : 0;
         int x = rc.left;
         if (h == Qt::AlignHCenter)
             x = rc.left + (rc.Width() - advance) / 2;

@@ -109,6 +109,12 @@ private:
         QPoint pos;
     };
     void FillPixel(int x, int y);
+    // The width of text in the selected font from cached per-character advances,
+    // without shaping; nothing when text needs shaping (combining marks, scripts
+    // beyond Latin, Greek and Cyrillic, surrogates).
+    std::optional<int> SimpleAdvance(const QString& text, int* cutFor = nullptr, int room = 0) const;
+    // The width of text, from the advances where it can, else shaped.
+    int Advance(const QString& text) const;
     // Metrics of the selected font, made once per selected font (text drawing is hot).
     const QFontMetrics& Metrics() const;
 
@@ -118,6 +124,7 @@ private:
     int m_bkMode = OPAQUE;
     QFont m_font;
     mutable std::optional<QFontMetrics> m_metrics;
+    mutable std::vector<int>* m_advances = nullptr; // of m_font, shared by every context
     QPen m_pen{Qt::black};
     QBrush m_brush{Qt::white};
     QPoint m_pos;

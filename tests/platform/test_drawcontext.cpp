@@ -137,4 +137,34 @@ TEST(DrawContext, DrawTextMeasuresAndClipsUnlessNoClip)
             ASSERT_EQ(canvas.At(x, y), QColor(Qt::white)) << x << "," << y;
 }
 
+TEST(DrawContext, EndEllipsisKeepsEvenUnclippedTextInsideItsRectangle)
+{
+    // Texts measured from character advances and texts that need shaping.
+    for (const QString& text : {QStringLiteral("Ann Lee, 12 Market Street, Springfield"),
+                                QString::fromUtf8("Ren\u00e9 M\u00fcller-\u00c5str\u00f6m \u041c\u0430\u0440\u0438\u044f"),
+                                QString::fromUtf8("\u0645\u0631\u062d\u0628\u0627 \u4f60\u597d e\u0301t\u00e9")}) {
+        QImage image(200, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            DrawContext dc(painter);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(Qt::black);
+            Rect cell(4, 0, 64, 30);
+            dc.DrawText(text, cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP | DT_END_ELLIPSIS);
+            Rect wide(4, 0, 200, 30);
+            EXPECT_EQ(dc.DrawText(text, wide, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX),
+                      dc.GetTextExtent(QStringLiteral("W")).height());
+        }
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool ink = image.pixelColor(x, y) != QColor(Qt::white);
+                inked += ink;
+                ASSERT_FALSE(ink && x >= 64) << text.toStdString() << " at " << x << "," << y;
+            }
+        EXPECT_GT(inked, 0) << "the shortened text is drawn";
+    }
+}
+
 } // namespace

@@ -64,6 +64,22 @@ public:
         char* begin = const_cast<char*>(bytes.data());
         setg(begin, begin, begin + bytes.size());
     }
+
+protected:
+    // Seekable like a file, so the import can look ahead for its line count.
+    pos_type seekoff(off_type offset, std::ios::seekdir dir, std::ios::openmode) override
+    {
+        char* base = dir == std::ios::beg ? eback() : dir == std::ios::cur ? gptr() : egptr();
+        char* target = base + offset;
+        if (target < eback() || target > egptr())
+            return pos_type(off_type(-1));
+        setg(eback(), target, egptr());
+        return pos_type(target - eback());
+    }
+    pos_type seekpos(pos_type position, std::ios::openmode which) override
+    {
+        return seekoff(off_type(position), std::ios::beg, which);
+    }
 };
 
 std::size_t ImportAll(std::istream& in, std::vector<CPerson>& persons)
@@ -71,11 +87,8 @@ std::size_t ImportAll(std::istream& in, std::vector<CPerson>& persons)
     CsvParser parser(in);
     if (!parser.ReadHeader())
         return 0;
-    // Moved, not copied: ReadRecord clears the contact before filling it again.
-    CPerson person;
-    while (parser.ReadRecord(person))
-        persons.push_back(std::move(person));
-    return persons.size();
+    // As the document imports: the collection grows once, the records are moved in.
+    return parser.AppendRecords(persons);
 }
 
 void BM_ImportFromMemory(benchmark::State& state)

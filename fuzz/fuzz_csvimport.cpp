@@ -1,5 +1,6 @@
 // libFuzzer target: the CSV parser on arbitrary bytes, read once through the
-// normal window and once through a tiny one; both must give the same contacts.
+// normal window and once through a tiny one (record by record, or all at once with
+// the look-ahead); both must give the same contacts.
 #include "model/csvparser.h"
 
 #include <cstdint>
@@ -10,13 +11,27 @@
 
 namespace {
 
-// An istream source over the fuzzer's bytes, without copying them.
+// A seekable istream source over the fuzzer's bytes, without copying them.
 class MemoryBuffer final : public std::streambuf {
 public:
     MemoryBuffer(const char* data, std::size_t size)
     {
         char* begin = const_cast<char*>(data);
         setg(begin, begin, begin + size);
+    }
+
+protected:
+    pos_type seekoff(off_type offset, std::ios::seekdir dir, std::ios::openmode) override
+    {
+        char* base = dir == std::ios::beg ? eback() : dir == std::ios::cur ? gptr() : egptr();
+        if (offset < eback() - base || offset > egptr() - base)
+            return pos_type(off_type(-1));
+        setg(eback(), base + offset, egptr());
+        return pos_type(gptr() - eback());
+    }
+    pos_type seekpos(pos_type position, std::ios::openmode which) override
+    {
+        return seekoff(off_type(position), std::ios::beg, which);
     }
 };
 
@@ -27,7 +42,9 @@ struct Import {
     bool operator==(const Import&) const = default;
 };
 
-Import Run(const char* data, std::size_t size, std::size_t window)
+// Reads the file record by record, or all at once with the look-ahead that sizes
+// the collection (appendAll).
+Import Run(const char* data, std::size_t size, std::size_t window, bool appendAll)
 {
     MemoryBuffer buffer(data, size);
     std::istream in(&buffer);
@@ -37,9 +54,13 @@ Import Run(const char* data, std::size_t size, std::size_t window)
     if (!result.header)
         return result;
     result.columns = parser.ColumnMap();
-    CPerson person;
-    while (parser.ReadRecord(person))
-        result.persons.push_back(person);
+    if (appendAll) {
+        parser.AppendRecords(result.persons);
+    } else {
+        CPerson person;
+        while (parser.ReadRecord(person))
+            result.persons.push_back(person);
+    }
     if (parser.ReadError())
         std::abort();
     return result;
@@ -56,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* file = reinterpret_cast<const char*>(data + 1);
     const std::size_t fileSize = size - 1;
 
-    const Import normal = Run(file, fileSize, CsvInput::kDefaultWindow);
-    if (!(Run(file, fileSize, window) == normal))
+    const Import normal = Run(file, fileSize, CsvInput::kDefaultWindow, false);
+    if (!(Run(file, fileSize, window, data[0] & 0x80) == normal))
         std::abort();
 
     const std::string_view text(file, fileSize);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ public:
 
     // True once a read of the stream failed (badbit), not merely ended.
     bool ReadError() const { return m_readError; }
+
+    // How often byte occurs in what is left to read, looked ahead in the stream and
+    // put back; nothing when the stream cannot seek back.
+    std::optional<std::size_t> CountAhead(char byte);
 
 private:
     std::istream& m_in;
@@ -55,6 +60,11 @@ public:
     // Reads the next record into person (cleared first). False at the end of the
     // file, and after a read error (a record it cut short is dropped).
     bool ReadRecord(CPerson& person);
+
+    // Reads every remaining record and appends it to persons; returns how many.
+    // The collection is grown once, to the number of lines left (a record takes
+    // at least one), so that a large import does not copy it over and over.
+    std::size_t AppendRecords(std::vector<CPerson>& persons);
 
     // True when reading stopped because the stream failed, not because it ended.
     bool ReadError() const { return m_input.ReadError(); }

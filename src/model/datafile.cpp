@@ -1,6 +1,7 @@
 #include "model/datafile.h"
 
 #include "platform/archive.h"
+#include "platform/hugepages.h"
 
 namespace datafile {
 
@@ -32,7 +33,10 @@ LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons)
     const std::size_t positions = countTooLarge ? capacity : count;
 
     // One pass over the new contacts, each loaded while it is hot in the cache.
-    persons.reserve(positions);
+    if (persons.capacity() < positions) {
+        persons.reserve(positions);
+        hugepages::Advise(persons.data(), positions * sizeof(CPerson));
+    }
     try {
         while (persons.size() < positions)
             persons.emplace_back().Load(ar);

@@ -99,9 +99,7 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
     CsvParser parser(in);
     if (!parser.ReadHeader())
         return;
-    CPerson person;
-    while (parser.ReadRecord(person))
-        m_arrPersons.push_back(person);
+    parser.AppendRecords(m_arrPersons);
     if (parser.ReadError())
         msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
     SetModifiedFlag();

@@ -408,3 +408,47 @@ TEST(CsvFuzzRegressions, SmallWindowGivesTheSameContacts)
 }
 
 } // namespace
+
+namespace {
+
+// A stream source that cannot seek, as a pipe.
+class UnseekableBuffer final : public std::streambuf {
+public:
+    explicit UnseekableBuffer(const std::string& bytes) : m_bytes(bytes)
+    {
+        setg(m_bytes.data(), m_bytes.data(), m_bytes.data() + m_bytes.size());
+    }
+
+private:
+    std::string m_bytes;
+};
+
+TEST(CsvParser, AppendRecordsLooksAheadAndStillReadsEveryRecordAfterTheExistingOnes)
+{
+    std::string file = kHeader;
+    for (int i = 0; i < 300; ++i)
+        file += "First" + std::to_string(i) + ",\"Street " + std::to_string(i) + "\r\nFlat 2\"\r\n";
+    file += "\r\nLast,One"; // an empty line, and a last line without a line break
+    const Import expected = Parse(file);
+    ASSERT_EQ(expected.persons.size(), 301u);
+
+    for (const std::size_t window : {CsvInput::kMinWindow, std::size_t{7}, CsvInput::kDefaultWindow}) {
+        std::istringstream seekable(file, std::ios::binary);
+        UnseekableBuffer buffer(file);
+        std::istream unseekable(&buffer);
+        for (std::istream* in : {static_cast<std::istream*>(&seekable), &unseekable}) {
+            CsvParser parser(*in, window);
+            ASSERT_TRUE(parser.ReadHeader());
+            std::vector<CPerson> persons(2);
+            persons[0].m_strFirstName = "Existing";
+            EXPECT_EQ(parser.AppendRecords(persons), 301u) << window;
+            EXPECT_FALSE(parser.ReadError());
+            ASSERT_EQ(persons.size(), 303u);
+            EXPECT_EQ(persons[0].m_strFirstName, "Existing");
+            EXPECT_TRUE(std::equal(expected.persons.begin(), expected.persons.end(), persons.begin() + 2))
+                << "window " << window;
+        }
+    }
+}
+
+} // namespace

@@ -180,6 +180,7 @@ CPersonPropSheet::CPersonPropSheet(QWidget* parent)
 
     m_pButtons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
     m_pButtons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
+    m_pButtons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(m_pButtons, &QDialogButtonBox::accepted, this, &CPersonPropSheet::accept);
     connect(m_pButtons, &QDialogButtonBox::rejected, this, &CPersonPropSheet::reject);
 
@@ -190,6 +191,18 @@ CPersonPropSheet::CPersonPropSheet(QWidget* parent)
 }
 
 CPersonPropSheet::~CPersonPropSheet() = default;
+
+void CPersonPropSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QWidget* page = m_pTabs->currentWidget();
+    for (QWidget* w = page ? page->nextInFocusChain() : nullptr; w && page->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
+            w->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+}
 
 void CPersonPropSheet::AddPage(PropertyPage* page)
 {

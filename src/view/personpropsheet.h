@@ -96,6 +96,10 @@ public:
     // OK: every page that was shown takes its controls back into its members.
     void accept() override;
 
+protected:
+    // The sheet opens with the first field of its page focused, OK as the default button.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void AddPage(PropertyPage* page);
 

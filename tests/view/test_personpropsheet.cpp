@@ -185,7 +185,12 @@ TEST(PersonPropSheet, AutoCompositionDependsOnTheStoredDisplayName)
         sheet.SetPerson(person);
         QString shown;
         RunSheet(sheet, [&](CPersonPropSheet& s) {
-            QTest::keyClicks(Edit(s, CPersonalPage::IDC_FIRST_NAME), QStringLiteral("x"));
+            // The sheet opens with the first box focused and its text selected.
+            QLineEdit* first = Edit(s, CPersonalPage::IDC_FIRST_NAME);
+            EXPECT_EQ(s.focusWidget(), first);
+            EXPECT_EQ(first->selectedText(), QString::fromUtf8(c.first));
+            QTest::keyClick(first, Qt::Key_End);
+            QTest::keyClicks(first, QStringLiteral("x"));
             shown = NameCombo(s)->currentText();
             Ok(s);
         });

@@ -2,12 +2,14 @@
 
 #include "gridlist/gridcolumnset.h"
 #include "gridlist/gridheaderctrl.h"
+#include "gridlist/gridsorter.h"
 #include "platform/imagelist.h"
 #include "platform/syscolors.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -348,4 +350,58 @@ bool CGridListCtrl::OnHeaderItemChanging(int pos, int newWidth)
     if (newWidth <= 15 && pos != 0)
         return true;
     return ListCtrl::OnHeaderItemChanging(pos, newWidth);
+}
+
+// ---- sorting ------------------------------------------------------------------
+
+bool CGridListCtrl::CanSortColumn(int nColumn) const
+{
+    // A column without a definition (or a grid without a column set) is sortable.
+    if (!m_pColumnSet)
+        return true;
+    const int def = m_pColumnSet->FindColumn(GetColumnId(nColumn));
+    return def < 0 || (m_pColumnSet->GetDef(def).dwData & GCF_SORTABLE);
+}
+
+void CGridListCtrl::OnColumnClick(int column)
+{
+    // The header's bit says how the column was sorted last: a click reverses it.
+    if ((m_dwGridStyle & GLS_SORTABLE) && column >= 0 && column < GetColumnCount() && CanSortColumn(column) && m_pGridHeader)
+        SortColumn(column, !m_pGridHeader->IsSortAscending(column));
+    ListCtrl::OnColumnClick(column);
+}
+
+void CGridListCtrl::OnSortAscending()
+{
+    if (!hasFocus())
+        setFocus();
+    if (m_nHeaderMenuColumn >= 0 && m_nHeaderMenuColumn < GetColumnCount() && (m_dwGridStyle & GLS_SORTABLE)
+        && CanSortColumn(m_nHeaderMenuColumn))
+        SortColumn(m_nHeaderMenuColumn, true);
+}
+
+void CGridListCtrl::OnSortDescending()
+{
+    if (!hasFocus())
+        setFocus();
+    if (m_nHeaderMenuColumn >= 0 && m_nHeaderMenuColumn < GetColumnCount() && (m_dwGridStyle & GLS_SORTABLE)
+        && CanSortColumn(m_nHeaderMenuColumn))
+        SortColumn(m_nHeaderMenuColumn, false);
+}
+
+void CGridListCtrl::SortColumn(int nColumn, bool bAscending)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_pGridHeader)
+        m_pGridHeader->SetSortColumn(nColumn, bAscending ? 1 : 0);
+    const std::uint32_t bit = 1u << (GetColumnId(nColumn) & 31);
+    {
+        CGridSorter sorter(this, nColumn, m_dwNumericMask & bit, m_dwValueMask & bit);
+        sorter.Sort(bAscending);
+    }
+    const int selected = GetNextItem(-1, LVNI_SELECTED);
+    if (selected >= 0)
+        EnsureVisible(selected, false);
+    viewport()->update();
+    QGuiApplication::restoreOverrideCursor();
 }

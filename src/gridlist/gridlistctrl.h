@@ -110,6 +110,15 @@ public:
     int GetCursorColumn() const { return m_nCursorColumn; }
     void SetCursorColumn(int nColumn);
 
+    // Sorting: by a header click, or from the header menu on the column under the
+    // mouse when it opened (m_nHeaderMenuColumn).
+    void OnSortAscending();
+    void OnSortDescending();
+    bool CanSortColumn(int nColumn) const;
+    // Sorts the rows by the column at position nColumn and shows it in the header.
+    void SortColumn(int nColumn, bool bAscending);
+    void SetHeaderMenuColumn(int nColumn) { m_nHeaderMenuColumn = nColumn; }
+
     // Grouping.
     void EnableCategories(bool bEnable);
     CGridCategorySet* GetCategorySet() const { return m_pCategorySet; }
@@ -157,6 +166,7 @@ protected:
     void OnSize(int cx, int cy) override;
     void InvalidateRect(const Rect& rc, bool erase = true) override;
     bool OnHeaderBeginTrack(int pos) override;
+    void OnColumnClick(int column) override;
     bool OnHeaderItemChanging(int pos, int newWidth) override;
     void paintEvent(QPaintEvent* event) override;
 

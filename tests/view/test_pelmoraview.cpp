@@ -124,6 +124,29 @@ TEST_F(ContactViewTest, CellTextsComeFromTheContactOfTheRow)
     EXPECT_EQ(m_list->GetCellText(0, ColumnOf(CPerson::FirstName)), QStringLiteral("Bo"));
 }
 
+TEST_F(ContactViewTest, HeaderClicksSortByTheFieldDescendingFirstAndNeverByTheRowNumber)
+{
+    Start({Contact("Bo", "Bo Kim"), Contact("ann", "Ann Lee"), Contact("Cy", "Cy Dunn")});
+    auto* header = m_list->GetGridHeader();
+    const auto click = [header](int position) {
+        const Rect rc = header->GetItemRect(position);
+        QTest::mouseClick(header, Qt::LeftButton, {}, QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    };
+    const auto firstNames = [this] {
+        QStringList names;
+        for (int row = 0; row < m_list->GetItemCount(); ++row)
+            names << m_list->GetCellText(row, ColumnOf(CPerson::FirstName));
+        return names;
+    };
+    click(0);
+    EXPECT_EQ(firstNames(), (QStringList{"Bo", "ann", "Cy"}));
+    click(ColumnOf(CPerson::FirstName));
+    EXPECT_EQ(firstNames(), (QStringList{"Cy", "Bo", "ann"}));
+    click(ColumnOf(CPerson::FirstName));
+    EXPECT_EQ(firstNames(), (QStringList{"ann", "Bo", "Cy"}));
+    EXPECT_EQ(m_list->GetCellText(0, 0), QStringLiteral("1")) << "the row number follows the screen";
+}
+
 TEST_F(ContactViewTest, CellFormatsColourLinksAndPhonesAndUseTheCellFontElsewhere)
 {
     Start({Contact("Ann", "Ann Lee")});

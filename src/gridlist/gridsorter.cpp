@@ -1,0 +1,88 @@
+#include "gridlist/gridsorter.h"
+
+#include "gridlist/gridlistctrl.h"
+
+#include <limits>
+
+CGridSorter::CGridSorter(CGridListCtrl* pList, int nColumn, bool bNumeric, bool bValue)
+    : m_pList(pList), m_nColumn(nColumn), m_bNumeric(bNumeric && !bValue), m_bValue(bValue)
+{
+    const int count = m_pList->GetItemCount();
+    m_keys.resize(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        Key& key = m_keys[static_cast<std::size_t>(row)];
+        key.itemData = m_pList->GetItemData(row);
+        const QString text = m_pList->GetItemText(row, m_nColumn);
+        if (m_bValue)
+            key.number = ToValue(text);
+        else if (m_bNumeric)
+            key.number = ToNumber(text);
+        else
+            key.text = text;
+        m_pList->SetItemData(row, static_cast<std::uint32_t>(row));
+    }
+}
+
+CGridSorter::~CGridSorter()
+{
+    for (int row = 0; row < m_pList->GetItemCount(); ++row) {
+        const std::uint32_t index = m_pList->GetItemData(row);
+        if (index < m_keys.size())
+            m_pList->SetItemData(row, m_keys[index].itemData);
+    }
+}
+
+void CGridSorter::Sort(bool bAscending)
+{
+    const auto& keys = m_keys;
+    if (m_bNumeric || m_bValue) {
+        m_pList->SortItems([&keys, bAscending](std::uint32_t a, std::uint32_t b) {
+            const std::int32_t x = keys[a].number;
+            const std::int32_t y = keys[b].number;
+            if (x == y)
+                return 0;
+            return (bAscending ? x < y : x > y) ? -1 : 1;
+        });
+    } else {
+        m_pList->SortItems([&keys, bAscending](std::uint32_t a, std::uint32_t b) {
+            return bAscending ? CompareNoCase(keys[a].text, keys[b].text) : CompareNoCase(keys[b].text, keys[a].text);
+        });
+    }
+}
+
+std::int32_t CGridSorter::ToNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || (text[i].unicode() >= 0x09 && text[i].unicode() <= 0x0D)))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    std::int64_t value = 0;
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i)
+        value = std::min(kLimit, value * 10 + (text[i].unicode() - '0'));
+    if (negative)
+        return static_cast<std::int32_t>(-value);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t CGridSorter::ToValue(const QString& text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('.'));
+    return ToNumber(digits);
+}
+
+int CGridSorter::CompareNoCase(const QString& a, const QString& b)
+{
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = fold(a[i].unicode());
+        const char16_t y = fold(b[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}

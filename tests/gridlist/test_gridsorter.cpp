@@ -1,0 +1,136 @@
+// Sorting the grid's rows by a column: keys, comparisons, header clicks and the
+// header's remembered directions.
+#include "gridlist/gridcolumnset.h"
+#include "gridlist/gridheaderctrl.h"
+#include "gridlist/gridsorter.h"
+#include "gridfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GridSorterKeys, NumbersAndValuesAreReadTheWayAtoiReadsThem)
+{
+    struct Case { const char* text; std::int32_t number; std::int32_t value; };
+    const Case table[] = {
+        {"42", 42, 42},          {" 42", 42, 42},         {"42 Main St", 42, 42},  {"(555) 123", 0, 0},
+        {"", 0, 0},              {"-7", -7, -7},          {"+3x", 3, 3},           {"1.234.567", 1, 1234567},
+        {"12.50", 12, 1250},     {"1,5", 1, 1},           {"99999999999", 2147483647, 2147483647},
+    };
+    for (const Case& c : table) {
+        EXPECT_EQ(CGridSorter::ToNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+        EXPECT_EQ(CGridSorter::ToValue(QString::fromUtf8(c.text)), c.value) << c.text;
+    }
+}
+
+TEST(GridSorterKeys, TextComparisonFoldsOnlyAsciiCapitals)
+{
+    struct Case { const char* a; const char* b; int sign; };
+    const Case table[] = {
+        {"smith", "Smith", 0}, {"_x", "a", -1}, {"Z", "_x", 1}, {"Ann", "Anna", -1}, {"b", "A", 1}, {"", "", 0},
+    };
+    for (const Case& c : table) {
+        const int result = CGridSorter::CompareNoCase(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+// A grid with an unsortable first column, a text, a numeric and a value column.
+class GridSortTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_texts = {{"1", "smith", "42", "1.234.567"}, {"2", "_x", "-7", "999"}, {"3", "Adams", "(555) 123", "12.50"}};
+        m_window.owner.text = [this](int row, int column) {
+            const std::uint32_t data = m_window.grid->GetItemData(row);
+            return data >= 1 && data <= m_texts.size() ? QString::fromUtf8(m_texts[data - 1][column]) : QString();
+        };
+        CGridColumnSet* set = m_window.grid->CreateColumnSet();
+        const QString labels[] = {QString(), QStringLiteral("Name"), QStringLiteral("Number"), QStringLiteral("Value")};
+        const std::uint32_t flags[] = {GCF_NOSORTARROW | GCF_FIXEDWIDTH, GCF_SORTABLE, GCF_SORTABLE | GCF_NUMERIC,
+                                       GCF_SORTABLE | GCF_VALUE};
+        for (int id = 0; id < 4; ++id)
+            set->AddColumn(id, &labels[id], nullptr, 0, 60, flags[id]);
+        const int shown[] = {0, 1, 2, 3};
+        set->SetShownColumns(4, shown);
+        m_window.grid->ApplyColumnSet();
+        m_window.AddRows(3);
+        m_window.ShowUnfocused();
+    }
+    // The first column's texts from the top row down: the contacts' order on screen.
+    std::string Order() const
+    {
+        std::string order;
+        for (int row = 0; row < m_window.grid->GetItemCount(); ++row)
+            order += m_texts[m_window.grid->GetItemData(row) - 1][0];
+        return order;
+    }
+    CGridHeaderCtrl& Header() const { return *m_window.grid->GetGridHeader(); }
+    // A press and release on the header item at position, as the user clicks it.
+    void ClickHeader(int position)
+    {
+        const Rect rc = Header().GetItemRect(position);
+        QTest::mouseClick(&Header(), Qt::LeftButton, {}, QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    }
+
+    std::vector<std::array<const char*, 4>> m_texts;
+    GridWindow m_window;
+};
+
+TEST_F(GridSortTest, FirstHeaderClickSortsDescendingAndTheNextAscending)
+{
+    // Applying the layout marked every sortable column as last sorted ascending.
+    EXPECT_TRUE(Header().IsSortAscending(1));
+    m_window.grid->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+
+    ClickHeader(1);
+    EXPECT_EQ(Order(), "132") << "smith, Adams, _x: descending, case ignored, '_' after the capitals";
+    EXPECT_EQ(Header().GetSortColumn(), 1);
+    EXPECT_FALSE(Header().IsSortAscending(1));
+    // The selected contact keeps its selection wherever it moved, and its own item data.
+    EXPECT_EQ(m_window.grid->GetItemData(m_window.grid->GetNextItem(-1, LVNI_SELECTED)), 1u);
+
+    ClickHeader(1);
+    EXPECT_EQ(Order(), "231");
+    EXPECT_TRUE(Header().IsSortAscending(1));
+    EXPECT_EQ(m_window.owner.columnClicks, (std::vector<int>{1, 1})) << "the owner still hears the clicks";
+}
+
+TEST_F(GridSortTest, NumericAndValueColumnsCompareNumbers)
+{
+    m_window.grid->SortColumn(2, true);
+    EXPECT_EQ(Order(), "231") << "-7, 0, 42";
+    m_window.grid->SortColumn(3, true);
+    EXPECT_EQ(Order(), "231") << "999, 1250, 1234567";
+    m_window.grid->SortColumn(3, false);
+    EXPECT_EQ(Order(), "132");
+}
+
+TEST_F(GridSortTest, AnUnsortableColumnAndAGridWithoutTheStyleDoNothing)
+{
+    ClickHeader(0);
+    EXPECT_EQ(Order(), "123");
+    EXPECT_EQ(Header().GetSortColumn(), -1);
+
+    m_window.grid->ModifyGridStyle(GLS_SORTABLE, 0);
+    ClickHeader(1);
+    EXPECT_EQ(Order(), "123");
+}
+
+TEST_F(GridSortTest, MenuCommandsSortTheColumnUnderTheMenuAndSetTheNextClicksDirection)
+{
+    m_window.grid->SetHeaderMenuColumn(-1);
+    m_window.grid->OnSortAscending();
+    EXPECT_EQ(Order(), "123") << "opened over empty header space: nothing to sort";
+
+    m_window.grid->SetHeaderMenuColumn(1);
+    m_window.grid->OnSortAscending();
+    EXPECT_EQ(Order(), "231");
+    ClickHeader(1);
+    EXPECT_EQ(Order(), "132") << "after Sort ascending a click sorts descending";
+    m_window.grid->OnSortDescending();
+    ClickHeader(1);
+    EXPECT_EQ(Order(), "231") << "after Sort descending a click sorts ascending";
+}
+
+} // namespace

@@ -41,37 +41,18 @@ CBusinessPage::CBusinessPage(QWidget* parent)
 
     // Company and address on the left, job and numbers on the right, the web
     // page across the bottom.
-    auto* address = new QGridLayout;
-    int row = 0;
-    address->addWidget(NewLabel(QStringLiteral("Co&mpany:"), m_editCompany), row, 0);
-    address->addWidget(m_editCompany, row++, 1);
-    address->addWidget(NewLabel(QStringLiteral("Street Add&ress:"), m_editStreet), row, 0, Qt::AlignTop);
-    address->addWidget(m_editStreet, row++, 1);
-    address->addWidget(NewLabel(QStringLiteral("Cit&y:"), m_editCity), row, 0);
-    address->addWidget(m_editCity, row++, 1);
-    address->addWidget(NewLabel(QStringLiteral("&State/Province:"), m_editState), row, 0);
-    address->addWidget(m_editState, row++, 1);
-    address->addWidget(NewLabel(QStringLiteral("&Zip Code:"), m_editPostalCode), row, 0);
-    address->addWidget(m_editPostalCode, row++, 1);
-    address->addWidget(NewLabel(QStringLiteral("Co&untry:"), m_editCountry), row, 0);
-    address->addWidget(m_editCountry, row++, 1);
-    address->setRowStretch(row, 1);
-
-    auto* job = new QGridLayout;
-    row = 0;
-    job->addWidget(NewLabel(QStringLiteral("&Job Title:"), m_editJobTitle), row, 0);
-    job->addWidget(m_editJobTitle, row++, 1);
-    job->addWidget(NewLabel(QStringLiteral("&Department:"), m_editDepartment), row, 0);
-    job->addWidget(m_editDepartment, row++, 1);
-    job->addWidget(NewLabel(QStringLiteral("&Office:"), m_editOffice), row, 0);
-    job->addWidget(m_editOffice, row++, 1);
-    job->addWidget(NewLabel(QStringLiteral("Pho&ne:"), m_editPhone), row, 0);
-    job->addWidget(m_editPhone, row++, 1);
-    job->addWidget(NewLabel(QStringLiteral("Fa&x:"), m_editFax), row, 0);
-    job->addWidget(m_editFax, row++, 1);
-    job->addWidget(NewLabel(QStringLiteral("P&ager:"), m_editPager), row, 0);
-    job->addWidget(m_editPager, row++, 1);
-    job->setRowStretch(row, 1);
+    QGridLayout* address = NewForm({{QStringLiteral("Co&mpany:"), m_editCompany},
+                                    {QStringLiteral("Street Add&ress:"), m_editStreet},
+                                    {QStringLiteral("Cit&y:"), m_editCity},
+                                    {QStringLiteral("&State/Province:"), m_editState},
+                                    {QStringLiteral("&Zip Code:"), m_editPostalCode},
+                                    {QStringLiteral("Co&untry:"), m_editCountry}});
+    QGridLayout* job = NewForm({{QStringLiteral("&Job Title:"), m_editJobTitle},
+                                {QStringLiteral("&Department:"), m_editDepartment},
+                                {QStringLiteral("&Office:"), m_editOffice},
+                                {QStringLiteral("Pho&ne:"), m_editPhone},
+                                {QStringLiteral("Fa&x:"), m_editFax},
+                                {QStringLiteral("P&ager:"), m_editPager}});
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(address, 3);
@@ -89,11 +70,9 @@ CBusinessPage::CBusinessPage(QWidget* parent)
     layout->addLayout(columns, 1);
     layout->addLayout(web);
 
-    QWidget* order[] = {m_editCompany, m_editStreet, m_editCity, m_editState, m_editPostalCode,
-                        m_editCountry, m_editJobTitle, m_editDepartment, m_editOffice, m_editPhone,
-                        m_editFax, m_editPager, m_editWebPage, m_btnGo};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabOrder({m_editCompany, m_editStreet, m_editCity, m_editState, m_editPostalCode, m_editCountry,
+                 m_editJobTitle, m_editDepartment, m_editOffice, m_editPhone, m_editFax, m_editPager,
+                 m_editWebPage, m_btnGo});
 
     connect(m_btnGo, &QPushButton::clicked, this, &CBusinessPage::OnGo);
 }

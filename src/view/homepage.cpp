@@ -36,29 +36,14 @@ CHomePage::CHomePage(QWidget* parent)
     m_btnGo->setAutoDefault(false);
 
     // Address on the left, numbers on the right, the web page across the bottom.
-    auto* address = new QGridLayout;
-    int row = 0;
-    address->addWidget(NewLabel(QStringLiteral("Street Add&ress:"), m_editStreet), row, 0, Qt::AlignTop);
-    address->addWidget(m_editStreet, row++, 1);
-    address->addWidget(NewLabel(QStringLiteral("Cit&y:"), m_editCity), row, 0);
-    address->addWidget(m_editCity, row++, 1);
-    address->addWidget(NewLabel(QStringLiteral("&State/Province:"), m_editState), row, 0);
-    address->addWidget(m_editState, row++, 1);
-    address->addWidget(NewLabel(QStringLiteral("&Zip Code:"), m_editPostalCode), row, 0);
-    address->addWidget(m_editPostalCode, row++, 1);
-    address->addWidget(NewLabel(QStringLiteral("Co&untry:"), m_editCountry), row, 0);
-    address->addWidget(m_editCountry, row++, 1);
-    address->setRowStretch(row, 1);
-
-    auto* numbers = new QGridLayout;
-    row = 0;
-    numbers->addWidget(NewLabel(QStringLiteral("Pho&ne:"), m_editPhone), row, 0);
-    numbers->addWidget(m_editPhone, row++, 1);
-    numbers->addWidget(NewLabel(QStringLiteral("Fa&x:"), m_editFax), row, 0);
-    numbers->addWidget(m_editFax, row++, 1);
-    numbers->addWidget(NewLabel(QStringLiteral("Ce&llular:"), m_editCellular), row, 0);
-    numbers->addWidget(m_editCellular, row++, 1);
-    numbers->setRowStretch(row, 1);
+    QGridLayout* address = NewForm({{QStringLiteral("Street Add&ress:"), m_editStreet},
+                                    {QStringLiteral("Cit&y:"), m_editCity},
+                                    {QStringLiteral("&State/Province:"), m_editState},
+                                    {QStringLiteral("&Zip Code:"), m_editPostalCode},
+                                    {QStringLiteral("Co&untry:"), m_editCountry}});
+    QGridLayout* numbers = NewForm({{QStringLiteral("Pho&ne:"), m_editPhone},
+                                    {QStringLiteral("Fa&x:"), m_editFax},
+                                    {QStringLiteral("Ce&llular:"), m_editCellular}});
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(address, 3);
@@ -76,10 +61,8 @@ CHomePage::CHomePage(QWidget* parent)
     layout->addLayout(columns, 1);
     layout->addLayout(web);
 
-    QWidget* order[] = {m_editStreet, m_editCity, m_editState, m_editPostalCode, m_editCountry,
-                        m_editPhone, m_editFax, m_editCellular, m_editWebPage, m_btnGo};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabOrder({m_editStreet, m_editCity, m_editState, m_editPostalCode, m_editCountry, m_editPhone,
+                 m_editFax, m_editCellular, m_editWebPage, m_btnGo});
 
     connect(m_btnGo, &QPushButton::clicked, this, &CHomePage::OnGo);
 }

@@ -79,12 +79,7 @@ CPersonalPage::CPersonalPage(QWidget* parent) : PropertyPage(QStringLiteral("Per
     // comes second, so the key visits the two in tab order.
     notesGroup->setTitle(QStringLiteral("&Notes"));
 
-    setTabOrder(m_editFirst, m_editMiddle);
-    setTabOrder(m_editMiddle, m_editLast);
-    setTabOrder(m_editLast, m_comboName);
-    setTabOrder(m_comboName, m_editNickname);
-    setTabOrder(m_editNickname, m_editEmail);
-    setTabOrder(m_editEmail, m_editNotes);
+    SetTabOrder({m_editFirst, m_editMiddle, m_editLast, m_comboName, m_editNickname, m_editEmail, m_editNotes});
 
     for (QLineEdit* part : {m_editFirst, m_editMiddle, m_editLast})
         connect(part, &QLineEdit::textChanged, this, &CPersonalPage::OnChangeNamePart);

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,29 @@ QLabel* PropertyPage::NewLabel(const QString& text, QWidget* buddy)
     auto* label = new QLabel(text, this);
     label->setBuddy(buddy);
     return label;
+}
+
+QGridLayout* PropertyPage::NewForm(std::initializer_list<FormRow> rows)
+{
+    auto* form = new QGridLayout;
+    int row = 0;
+    for (const FormRow& entry : rows) {
+        const bool multiLine = qobject_cast<QPlainTextEdit*>(entry.field) != nullptr;
+        form->addWidget(NewLabel(entry.label, entry.field), row, 0, multiLine ? Qt::AlignTop : Qt::Alignment());
+        form->addWidget(entry.field, row++, 1);
+    }
+    form->setRowStretch(row, 1);
+    return form;
+}
+
+void PropertyPage::SetTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 void PropertyPage::DDX_Text(bool bSave, QLineEdit* edit, std::string& value)

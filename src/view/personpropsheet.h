@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 class CBusinessPage;
@@ -13,6 +14,7 @@ class CPersonalPage;
 class CPerson;
 class QComboBox;
 class QDialogButtonBox;
+class QGridLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -58,6 +60,15 @@ protected:
     // A multi-line box where Enter makes a new line and Tab moves on, cyDlu tall.
     QPlainTextEdit* NewMultiLineEdit(int id, int cyDlu, bool bVerticalScrollBar);
     QLabel* NewLabel(const QString& text, QWidget* buddy);
+    // A column of "label: field" rows, the labels' mnemonics focusing their fields;
+    // labels of multi-line boxes align with the boxes' tops.
+    struct FormRow {
+        QString label;
+        QWidget* field;
+    };
+    QGridLayout* NewForm(std::initializer_list<FormRow> rows);
+    // Tab moves through widgets in the order given.
+    void SetTabOrder(std::initializer_list<QWidget*> widgets);
 
     // One field in one control. Unchanged texts keep their stored bytes.
     static void DDX_Text(bool bSave, QLineEdit* edit, std::string& value);

@@ -1,0 +1,90 @@
+// The cell tip: shown only for texts that do not fit, over the cell, hidden when
+// the mouse leaves the cell's hot area.
+#include "gridlist/gridtipwnd.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GridTipTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_list.resize(400, 200);
+        m_list.move(100, 100);
+        m_list.show();
+        auto* focus = new QLineEdit(&m_list);
+        focus->setGeometry(0, 150, 100, 20);
+        QApplication::setActiveWindow(&m_list);
+        focus->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_list));
+        ASSERT_TRUE(m_tip.Create(&m_list));
+    }
+    // A text exactly width pixels wide in the list's font.
+    QString TextOfWidth(int width) const
+    {
+        QString text;
+        const QFontMetrics metrics(m_list.font());
+        while (metrics.horizontalAdvance(text + QLatin1Char('i')) <= width)
+            text += QLatin1Char('i');
+        return metrics.horizontalAdvance(text) == width ? text : QString();
+    }
+
+    QWidget m_list;
+    CGridTipWnd m_tip;
+};
+
+TEST_F(GridTipTest, ATextThreePixelsNarrowerThanTheInnerWidthFitsAndOnePixelMoreShowsTheTip)
+{
+    const Rect cell(20, 10, 120, 27);
+    const int offset = 5;
+    const int inner = cell.Width() - 2 * offset; // 90
+    const QString fits = TextOfWidth(inner - 3);
+    const QString tooWide = TextOfWidth(inner - 2);
+    if (fits.isEmpty() || tooWide.isEmpty())
+        GTEST_SKIP() << "the font has no character one pixel wide";
+
+    m_tip.ShowTip(cell, fits, offset);
+    EXPECT_FALSE(m_tip.isVisible());
+    m_tip.ShowTip(cell, QString(), offset);
+    EXPECT_FALSE(m_tip.isVisible()) << "an empty cell never shows a tip";
+
+    m_tip.ShowTip(cell, tooWide, offset);
+    ASSERT_TRUE(m_tip.isVisible());
+    const QPoint cellOnScreen = m_list.mapToGlobal(QPoint(cell.left, cell.top));
+    EXPECT_EQ(m_tip.geometry(), QRect(cellOnScreen.x() + offset, cellOnScreen.y(), inner - 2 + 3, cell.Height()));
+    EXPECT_TRUE(m_tip.testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks go to the cell beneath";
+}
+
+TEST_F(GridTipTest, TheTipStaysWithinTheCellAndOnePixelBeyondAndGoesTwoPixelsOut)
+{
+    const Rect cell(20, 10, 60, 27);
+    m_tip.ShowTip(cell, QStringLiteral("A text much wider than its cell"), 5);
+    ASSERT_TRUE(m_tip.isVisible());
+    const auto at = [this](int x, int y) { return m_list.mapToGlobal(QPoint(x, y)); };
+
+    EXPECT_FALSE(m_tip.HideOutside(at(cell.left, cell.top)));
+    EXPECT_FALSE(m_tip.HideOutside(at(cell.right - 1, cell.bottom - 1)));
+    EXPECT_FALSE(m_tip.HideOutside(at(cell.right, cell.top + 5))) << "one pixel past the right edge";
+    EXPECT_FALSE(m_tip.HideOutside(at(cell.left, cell.bottom + 1))) << "two taller at the bottom";
+    EXPECT_TRUE(m_tip.isVisible());
+    EXPECT_TRUE(m_tip.HideOutside(at(cell.right + 1, cell.top + 5))) << "two pixels past the right edge";
+    EXPECT_FALSE(m_tip.isVisible());
+
+    m_tip.ShowTip(cell, QStringLiteral("A text much wider than its cell"), 5);
+    EXPECT_TRUE(m_tip.HideOutside(at(cell.left - 1, cell.top)));
+}
+
+TEST_F(GridTipTest, NoTipWhileNoWindowOfTheProgramHasTheFocus)
+{
+    QApplication::focusWidget()->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    m_tip.ShowTip(Rect(20, 10, 60, 27), QStringLiteral("A text much wider than its cell"), 5);
+    EXPECT_FALSE(m_tip.isVisible());
+}
+
+} // namespace

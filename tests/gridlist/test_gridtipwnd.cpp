@@ -16,23 +16,15 @@ protected:
     {
         m_list.resize(400, 200);
         m_list.move(100, 100);
-        m_list.show();
         auto* focus = new QLineEdit(&m_list);
         focus->setGeometry(0, 150, 100, 20);
+        m_list.show();
         QApplication::setActiveWindow(&m_list);
         focus->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_list));
         ASSERT_TRUE(m_tip.Create(&m_list));
     }
-    // A text exactly width pixels wide in the list's font.
-    QString TextOfWidth(int width) const
-    {
-        QString text;
-        const QFontMetrics metrics(m_list.font());
-        while (metrics.horizontalAdvance(text + QLatin1Char('i')) <= width)
-            text += QLatin1Char('i');
-        return metrics.horizontalAdvance(text) == width ? text : QString();
-    }
+    int TextWidth(const QString& text) const { return QFontMetrics(m_list.font(), &m_tip).horizontalAdvance(text); }
 
     QWidget m_list;
     CGridTipWnd m_tip;
@@ -40,23 +32,21 @@ protected:
 
 TEST_F(GridTipTest, ATextThreePixelsNarrowerThanTheInnerWidthFitsAndOnePixelMoreShowsTheTip)
 {
-    const Rect cell(20, 10, 120, 27);
+    const QString text = QStringLiteral("Margherita Bellandi");
     const int offset = 5;
-    const int inner = cell.Width() - 2 * offset; // 90
-    const QString fits = TextOfWidth(inner - 3);
-    const QString tooWide = TextOfWidth(inner - 2);
-    if (fits.isEmpty() || tooWide.isEmpty())
-        GTEST_SKIP() << "the font has no character one pixel wide";
-
-    m_tip.ShowTip(cell, fits, offset);
+    const int w = TextWidth(text);
+    // The cell whose inner width (width - 2 offsets) is exactly 3 pixels wider than the text.
+    const Rect fits(20, 10, 20 + w + 3 + 2 * offset, 27);
+    m_tip.ShowTip(fits, text, offset);
     EXPECT_FALSE(m_tip.isVisible());
-    m_tip.ShowTip(cell, QString(), offset);
+    m_tip.ShowTip(fits, QString(), offset);
     EXPECT_FALSE(m_tip.isVisible()) << "an empty cell never shows a tip";
 
-    m_tip.ShowTip(cell, tooWide, offset);
+    const Rect tooNarrow(20, 10, fits.right - 1, 27);
+    m_tip.ShowTip(tooNarrow, text, offset);
     ASSERT_TRUE(m_tip.isVisible());
-    const QPoint cellOnScreen = m_list.mapToGlobal(QPoint(cell.left, cell.top));
-    EXPECT_EQ(m_tip.geometry(), QRect(cellOnScreen.x() + offset, cellOnScreen.y(), inner - 2 + 3, cell.Height()));
+    const QPoint cellOnScreen = m_list.mapToGlobal(QPoint(tooNarrow.left, tooNarrow.top));
+    EXPECT_EQ(m_tip.geometry(), QRect(cellOnScreen.x() + offset, cellOnScreen.y(), w + 3, tooNarrow.Height()));
     EXPECT_TRUE(m_tip.testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks go to the cell beneath";
 }
 
@@ -76,6 +66,7 @@ TEST_F(GridTipTest, TheTipStaysWithinTheCellAndOnePixelBeyondAndGoesTwoPixelsOut
     EXPECT_FALSE(m_tip.isVisible());
 
     m_tip.ShowTip(cell, QStringLiteral("A text much wider than its cell"), 5);
+    ASSERT_TRUE(m_tip.isVisible());
     EXPECT_TRUE(m_tip.HideOutside(at(cell.left - 1, cell.top)));
 }
 

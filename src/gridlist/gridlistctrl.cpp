@@ -1,5 +1,7 @@
 #include "gridlist/gridlistctrl.h"
 
+#include "gridlist/gridcolumnformatdlg.h"
+#include "gridlist/gridcolumnsdlg.h"
 #include "gridlist/gridcolumnset.h"
 #include "gridlist/gridheaderctrl.h"
 #include "gridlist/gridsorter.h"
@@ -90,6 +92,33 @@ void CGridListCtrl::ApplyColumnSet()
 {
     if (m_pColumnSet)
         m_pColumnSet->Apply(*this);
+}
+
+template <typename Dialog> static void RunColumnDialog(CGridListCtrl& grid, CGridColumnSet* pSet)
+{
+    if (!pSet)
+        return;
+    pSet->UpdateFromList(grid);
+    // Parented to the grid's window only so that it opens centred over it.
+    Dialog dlg(grid.window());
+    dlg.SetColumnSet(pSet);
+    if (dlg.exec() == QDialog::Accepted)
+        pSet->Apply(grid);
+}
+
+void CGridListCtrl::OnCustomizeColumns()
+{
+    RunColumnDialog<CGridColumnsDlg>(*this, m_pColumnSet.get());
+}
+
+void CGridListCtrl::OnColumnFormat()
+{
+    RunColumnDialog<CGridColumnFormatDlg>(*this, m_pColumnSet.get());
+}
+
+bool CGridListCtrl::CanEditColumns() const
+{
+    return m_pColumnSet && !m_bDataSourceMode;
 }
 
 int CGridListCtrl::GetColumnCount() const

@@ -98,6 +98,12 @@ public:
     void SetHeaderImage(int nColumn, int nImage);
     // The header's column-drag callback; both positions are updated in place.
     void MoveColumn(int& nFrom, int& nTo);
+    // The column dialogs ("Customize columns", "Column format") on the column set:
+    // the list's layout is taken back first and applied again after OK.
+    void OnCustomizeColumns();
+    void OnColumnFormat();
+    // Update rule of both: a column set exists and the rows are not from a data source.
+    bool CanEditColumns() const;
 
     // Rows and cells.
     int InsertItemWithData(int nIndex, std::uint32_t dwData);

@@ -5,6 +5,7 @@
 #include "gridlist/gridcolumnset.h"
 #include "gridlist/gridheaderctrl.h"
 #include "gridlist/gridsorter.h"
+#include "gridlist/gridtipwnd.h"
 #include "platform/imagelist.h"
 #include "platform/syscolors.h"
 
@@ -46,6 +47,12 @@ void CGridListCtrl::InitHeaderAndTip()
     header->SetMoveCallback([this](int& nFrom, int& nTo) { MoveColumn(nFrom, nTo); });
     SetHeaderCtrl(header);
     m_pGridHeader = header;
+    m_pTipWnd = std::make_unique<CGridTipWnd>();
+    m_pTipWnd->Create(this);
+    // Tips follow the mouse without a button held; scrolling takes them away.
+    viewport()->setMouseTracking(true);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, m_pTipWnd.get(), &CGridTipWnd::HideTip);
 }
 
 void CGridListCtrl::ModifyGridStyle(std::uint32_t dwRemove, std::uint32_t dwAdd, int nSwpFlags)

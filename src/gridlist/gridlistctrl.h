@@ -18,6 +18,7 @@
 class CGridCategorySet;
 class CGridColumnSet;
 class CGridHeaderCtrl;
+class CGridTipWnd;
 class ImageList;
 
 // Grid style bits.
@@ -124,6 +125,14 @@ public:
     // Sorts the rows by the column at position nColumn and shows it in the header.
     void SortColumn(int nColumn, bool bAscending);
     void SetHeaderMenuColumn(int nColumn) { m_nHeaderMenuColumn = nColumn; }
+    int GetHeaderMenuColumn() const { return m_nHeaderMenuColumn; }
+    // Runs one of the header menu's commands (32801 to 32804).
+    void OnHeaderMenuCommand(int nCmdId);
+    // Whether a header menu command applies now.
+    bool IsHeaderMenuCommandEnabled(int nCmdId) const;
+
+    // The tip window over clipped cells (null before InitHeaderAndTip).
+    CGridTipWnd* GetTipWnd() const { return m_pTipWnd.get(); }
 
     // Grouping.
     void EnableCategories(bool bEnable);
@@ -173,6 +182,15 @@ protected:
     void InvalidateRect(const Rect& rc, bool erase = true) override;
     bool OnHeaderBeginTrack(int pos) override;
     void OnColumnClick(int column) override;
+    // Input (gridlistinput.cpp): the cell cursor, the header menu and the cell tips.
+    void OnNotifyClick(const ListNotify& n) override;
+    bool OnNotifyKeyDown(int key) override;
+    void OnHeaderRClick(QPoint globalPos) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void InvalidateCell(int nRow, int nColumn);
+    bool MoveCursorColumn(int nTo);
+    void ShowCellTip(QPoint pt);
     bool OnHeaderItemChanging(int pos, int newWidth) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -190,6 +208,7 @@ protected:
     bool IsImageColumn(int nColumnId) const;
 
     std::unique_ptr<CGridColumnSet> m_pColumnSet;
+    std::unique_ptr<CGridTipWnd> m_pTipWnd;
     CGridCategorySet* m_pCategorySet = nullptr;   // grouping is not built yet: stays null
     CGridHeaderCtrl* m_pGridHeader = nullptr;     // owned by the list as its header widget
     int m_nCursorColumn = -1;

@@ -1,0 +1,172 @@
+// CGridListCtrl's input: clicks move the cell cursor, Left and Right move it along
+// the focused row, the header's right-button menu, and tips over clipped cells.
+
+#include "gridlist/gridlistctrl.h"
+
+#include "gridlist/gridcolumnset.h"
+#include "gridlist/gridheaderctrl.h"
+#include "gridlist/gridtipwnd.h"
+#include "gridlist/iconmenu.h"
+
+#include <QMouseEvent>
+
+void CGridListCtrl::InvalidateCell(int nRow, int nColumn)
+{
+    Rect rc;
+    GetCellRect(nRow, nColumn, rc);
+    if (!rc.IsRectEmpty())
+        InvalidateRect(rc, true);
+}
+
+void CGridListCtrl::OnNotifyClick(const ListNotify& n)
+{
+    if (!hasFocus())
+        setFocus();
+    int column = 0;
+    const int row = HitTestCell(n.ptAction, &column);
+    if (row >= 0) {
+        if (column != m_nCursorColumn) {
+            if (m_nCursorColumn >= 0)
+                InvalidateCell(row, m_nCursorColumn);
+            InvalidateCell(row, column);
+            m_nCursorColumn = column;
+        }
+        // The list's own button-down handling has normally focused the row already;
+        // a click that finds it unfocused only gives it the focus.
+        if (!(GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED))
+            SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    ListCtrl::OnNotifyClick(n);
+}
+
+bool CGridListCtrl::MoveCursorColumn(int nTo)
+{
+    const int old = m_nCursorColumn;
+    m_nCursorColumn = nTo;
+    const int focused = GetNextItem(-1, LVNI_FOCUSED);
+    if (focused < 0)
+        return false;
+    if (EnsureColumnVisible(nTo)) {
+        InvalidateCell(focused, nTo);
+        if (old >= 0)
+            InvalidateCell(focused, old);
+    }
+    return true;
+}
+
+bool CGridListCtrl::OnNotifyKeyDown(int key)
+{
+    if ((m_dwGridStyle & GLS_CELLTIPS) && m_pTipWnd && m_pTipWnd->isVisible())
+        m_pTipWnd->HideTip();
+    bool consumed = false;
+    if (key == Qt::Key_Left)
+        consumed = m_nCursorColumn <= 0 || MoveCursorColumn(m_nCursorColumn - 1);
+    else if (key == Qt::Key_Right)
+        consumed = m_nCursorColumn >= GetColumnCount() - 1 || MoveCursorColumn(m_nCursorColumn + 1);
+    ListCtrl::OnNotifyKeyDown(key);
+    return consumed;
+}
+
+bool CGridListCtrl::IsHeaderMenuCommandEnabled(int nCmdId) const
+{
+    switch (nCmdId) {
+    case ID_GRID_SORT_ASCENDING:
+    case ID_GRID_SORT_DESCENDING:
+        return m_dwGridStyle & GLS_SORTABLE;
+    case ID_GRID_CUSTOMIZE_COLUMNS:
+    case ID_GRID_COLUMN_FORMAT:
+        return m_pColumnSet && !m_bDataSourceMode;
+    default:
+        return false;
+    }
+}
+
+void CGridListCtrl::OnHeaderMenuCommand(int nCmdId)
+{
+    switch (nCmdId) {
+    case ID_GRID_SORT_ASCENDING: OnSortAscending(); break;
+    case ID_GRID_SORT_DESCENDING: OnSortDescending(); break;
+    default: break;
+    }
+}
+
+void CGridListCtrl::OnHeaderRClick(QPoint globalPos)
+{
+    m_nHeaderMenuColumn = -1;
+    if (m_pGridHeader) {
+        const QPoint pt = m_pGridHeader->mapFromGlobal(globalPos);
+        for (int position = 0; position < m_pGridHeader->GetItemCount(); ++position)
+            if (m_pGridHeader->GetItemRect(position).PtInRect(pt)) {
+                m_nHeaderMenuColumn = position;
+                break;
+            }
+    }
+    CIconMenu menu;
+    menu.AppendMenu(ID_GRID_SORT_ASCENDING, QStringLiteral("Sort ascending"));
+    menu.AppendMenu(ID_GRID_SORT_DESCENDING, QStringLiteral("Sort descending"));
+    menu.AppendSeparator();
+    menu.AppendMenu(ID_GRID_CUSTOMIZE_COLUMNS, QStringLiteral("Customize header"));
+    menu.AppendMenu(ID_GRID_COLUMN_FORMAT, QStringLiteral("Header format"));
+    menu.LoadToolbar(IDR_GRID_TOOLBAR);
+    menu.MakeOwnerDraw();
+    menu.UpdateMenuUI([this](int id) { return IsHeaderMenuCommandEnabled(id); });
+    if (const int chosen = menu.TrackPopupMenu(globalPos))
+        OnHeaderMenuCommand(chosen);
+    ListCtrl::OnHeaderRClick(globalPos);
+}
+
+void CGridListCtrl::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((m_dwGridStyle & GLS_CELLTIPS) && m_pTipWnd && event->buttons() == Qt::NoButton
+        && event->modifiers() == Qt::NoModifier && hasFocus()) {
+        m_pTipWnd->HideOutside(event->globalPosition().toPoint());
+        ShowCellTip(event->position().toPoint());
+    }
+    ListCtrl::mouseMoveEvent(event);
+}
+
+bool CGridListCtrl::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave && m_pTipWnd)
+        m_pTipWnd->HideTip();
+    return ListCtrl::viewportEvent(event);
+}
+
+void CGridListCtrl::ShowCellTip(QPoint pt)
+{
+    if (!(GetListStyle() & LVS_REPORT) || pt.x() >= viewport()->width())
+        return;
+    // The cell under the mouse, its row without the preview band.
+    const int top = GetTopIndex();
+    const int last = std::min(top + GetCountPerPage(), GetItemCount() - 1);
+    for (int row = top; row <= last; ++row) {
+        Rect bounds;
+        if (!GetItemRect(row, bounds, LVIR_BOUNDS))
+            continue;
+        bounds.bottom -= m_cyPreview;
+        if (!bounds.PtInRect(pt))
+            continue;
+        int left = bounds.left;
+        for (int column = 0; column < GetColumnCount(); ++column) {
+            const int width = GetColumnWidth(column);
+            if (pt.x() < left || pt.x() > left + width) {
+                left += width;
+                continue;
+            }
+            if (m_pCategorySet)
+                return;
+            Rect cell(left, bounds.top - 1, std::min(left + width, viewport()->width()), bounds.bottom);
+            int offset = 5;
+            if (column == 0) {
+                Rect label;
+                GetItemRect(row, label, LVIR_LABEL);
+                offset = label.left - left + 2;
+            }
+            if ((m_dwGridStyle & GLS_IMAGECOLUMNS) && IsImageColumn(GetColumnId(column)))
+                return;
+            m_pTipWnd->ShowTip(cell, GetCellText(row, column), offset);
+            return;
+        }
+        return;
+    }
+}

@@ -75,7 +75,7 @@ bool CGridListCtrl::IsHeaderMenuCommandEnabled(int nCmdId) const
         return m_dwGridStyle & GLS_SORTABLE;
     case ID_GRID_CUSTOMIZE_COLUMNS:
     case ID_GRID_COLUMN_FORMAT:
-        return m_pColumnSet && !m_bDataSourceMode;
+        return CanEditColumns();
     default:
         return false;
     }
@@ -86,6 +86,8 @@ void CGridListCtrl::OnHeaderMenuCommand(int nCmdId)
     switch (nCmdId) {
     case ID_GRID_SORT_ASCENDING: OnSortAscending(); break;
     case ID_GRID_SORT_DESCENDING: OnSortDescending(); break;
+    case ID_GRID_CUSTOMIZE_COLUMNS: OnCustomizeColumns(); break;
+    case ID_GRID_COLUMN_FORMAT: OnColumnFormat(); break;
     default: break;
     }
 }

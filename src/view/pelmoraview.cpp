@@ -202,6 +202,10 @@ void CPelmoraView::BindCommands()
     OnCommand(ID_DELETE, [this] { OnDelete(); });
     OnCommand(ID_PROPERTIES, [this] { m_wndList->EditProperties(); });
     OnCommand(ID_VIEW_NOTES, [this] { OnNotes(); });
+    OnCommand(ID_VIEW_CUSTOMIZE_HEADER, [this] { m_wndList->OnCustomizeColumns(); });
+    OnCommand(ID_VIEW_HEADER_FORMAT, [this] { m_wndList->OnColumnFormat(); });
+    for (int id : {ID_VIEW_CUSTOMIZE_HEADER, ID_VIEW_HEADER_FORMAT})
+        OnUpdateCommand(id, [this](CmdUI& ui) { ui.Enable(m_wndList->CanEditColumns()); });
     for (int id : {ID_DELETE, ID_PROPERTIES})
         OnUpdateCommand(id, [this](CmdUI& ui) { ui.Enable(HasSelection()); });
     OnUpdateCommand(ID_VIEW_NOTES, [this](CmdUI& ui) {

@@ -397,6 +397,21 @@ TEST_F(ContactViewTest, LayoutChangedInOneRunIsRestoredAtTheNextStart)
             EXPECT_EQ(list.GetColumnWidth(position), 77);
 }
 
+TEST_F(ContactViewTest, TheViewMenuOpensBothColumnDialogsOnTheContactsColumns)
+{
+    Start({Contact("Ann", "Ann Lee")});
+    for (const int id : {ID_VIEW_CUSTOMIZE_HEADER, ID_VIEW_HEADER_FORMAT}) {
+        QString opened;
+        OnNextModal([&opened](QDialog& dialog) {
+            opened = dialog.objectName();
+            dialog.reject();
+        });
+        Run(id);
+        EXPECT_EQ(opened, id == ID_VIEW_CUSTOMIZE_HEADER ? QStringLiteral("102") : QStringLiteral("103"));
+    }
+    EXPECT_EQ(m_list->GetColumnCount(), 29) << "Cancel changes nothing";
+}
+
 TEST_F(ContactViewTest, OpeningAFileWithFewerContactsRebuildsTheRows)
 {
     Start({Contact("Ann", "Ann Lee"), Contact("Bo", "Bo Kim"), Contact("Cy", "Cy Dunn")});

@@ -8,6 +8,7 @@
 #include "gridlist/gridtipwnd.h"
 #include "gridlist/iconmenu.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 
 void CGridListCtrl::InvalidateCell(int nRow, int nColumn)
@@ -129,8 +130,10 @@ void CGridListCtrl::mouseMoveEvent(QMouseEvent* event)
 
 bool CGridListCtrl::viewportEvent(QEvent* event)
 {
+    // The tip appearing under the mouse can itself make the viewport see the mouse
+    // leave; only a mouse that really left the cell takes the tip away.
     if (event->type() == QEvent::Leave && m_pTipWnd)
-        m_pTipWnd->HideTip();
+        m_pTipWnd->HideOutside(QCursor::pos());
     return ListCtrl::viewportEvent(event);
 }
 

@@ -187,6 +187,7 @@ protected:
     bool OnNotifyKeyDown(int key) override;
     void OnHeaderRClick(QPoint globalPos) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void InvalidateCell(int nRow, int nColumn);
     bool MoveCursorColumn(int nTo);

@@ -128,6 +128,19 @@ void CGridListCtrl::mouseMoveEvent(QMouseEvent* event)
     ListCtrl::mouseMoveEvent(event);
 }
 
+void CGridListCtrl::mousePressEvent(QMouseEvent* event)
+{
+    // A quick second click after a first one on the tip is the double click the
+    // person made, though the window system saw the clicks on two windows.
+    if (m_pTipWnd && m_pTipWnd->CompletesDoubleClick(*event)) {
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, event->position(), event->globalPosition(),
+                                event->button(), event->buttons(), event->modifiers());
+        mouseDoubleClickEvent(&doubleClick);
+        return;
+    }
+    ListCtrl::mousePressEvent(event);
+}
+
 bool CGridListCtrl::viewportEvent(QEvent* event)
 {
     // The tip appearing under the mouse can itself make the viewport see the mouse

@@ -1,8 +1,12 @@
 #include "gridlist/gridtipwnd.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 
 namespace {
 
@@ -11,12 +15,11 @@ constexpr int kBorder = 1;
 } // namespace
 
 CGridTipWnd::CGridTipWnd()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
-                           | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QString::fromLatin1(kClassName));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setBackgroundRole(QPalette::ToolTipBase);
     setAutoFillBackground(true);
@@ -68,4 +71,69 @@ void CGridTipWnd::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::ToolTipText));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.drawText(QPoint(kBorder, kBorder + fontMetrics().ascent()), m_strText);
+}
+
+void CGridTipWnd::Forward(QMouseEvent* event)
+{
+    const QPointF global = event->globalPosition();
+    // The tip stays until the button is released: the release comes back to the
+    // window that took the press, and it completes the click on the list.
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        hide();
+    // The tip lies over a cell of its list: a point on the list goes to it, any other
+    // to the widget that is there.
+    QWidget* target = event->type() == QEvent::MouseButtonRelease ? m_pressTarget.data() : nullptr;
+    if (!target && m_pList && m_pList->rect().contains(m_pList->mapFromGlobal(global.toPoint())))
+        target = m_pList;
+    if (!target) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        target = QApplication::widgetAt(global.toPoint());
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+    if (!target || target == this)
+        target = m_pList;
+    // A scrolled list takes its mouse input through its viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
+        target = area->viewport();
+    if (!target)
+        return;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        m_pressTarget = target;
+        m_lastPressTime = event->timestamp();
+        m_lastPressGlobal = global.toPoint();
+        m_lastPressButton = event->button();
+    }
+    auto* forwarded = new QMouseEvent(event->type(), target->mapFromGlobal(global), global, event->button(),
+                                      event->buttons(), event->modifiers());
+    forwarded->setTimestamp(event->timestamp());
+    m_lastForwarded = forwarded;
+    QCoreApplication::postEvent(target, forwarded);
+}
+
+void CGridTipWnd::mousePressEvent(QMouseEvent* event) { Forward(event); }
+void CGridTipWnd::mouseDoubleClickEvent(QMouseEvent* event) { Forward(event); }
+
+void CGridTipWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    Forward(event);
+    m_pressTarget.clear();
+}
+
+void CGridTipWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    if (HideOutside(event->globalPosition().toPoint()))
+        Forward(event);
+}
+
+bool CGridTipWnd::CompletesDoubleClick(const QMouseEvent& press)
+{
+    // The tip's own forwarded press is the first click, not the second.
+    if (&press == m_lastForwarded || m_lastPressButton == Qt::NoButton || press.button() != m_lastPressButton)
+        return false;
+    const bool inTime = press.timestamp() >= m_lastPressTime
+                        && press.timestamp() - m_lastPressTime <= static_cast<quint64>(QApplication::doubleClickInterval());
+    const bool near = (press.globalPosition().toPoint() - m_lastPressGlobal).manhattanLength()
+                      <= QApplication::styleHints()->mouseDoubleClickDistance();
+    m_lastPressButton = Qt::NoButton;
+    return inTime && near;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // CGridTipWnd: the small popup that shows a clipped cell's whole text over the cell.
-// It never takes the mouse: clicks go to whatever lies beneath, and the grid hides
-// it when the mouse leaves the cell (its hot area).
+// A click on it hides it and goes on to whatever lies beneath, one event later; it
+// hides when the mouse leaves the cell (its hot area).
 
 #include "platform/drawcontext.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -29,6 +30,10 @@ public:
     bool HideOutside(QPoint globalPos);
     void HideTip() { hide(); }
 
+    // Whether press on the list completes a double click whose first click landed on
+    // the tip (the window system saw the two clicks on two windows).
+    bool CompletesDoubleClick(const QMouseEvent& press);
+
     // The hot area in the tip's client coordinates (inside the border).
     const Rect& HotArea() const { return m_rcHot; }
     const QString& Text() const { return m_strText; }
@@ -37,8 +42,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Hides the tip and posts event to the widget under its point (the list when
+    // nothing else is there).
+    void Forward(QMouseEvent* event);
+
+    QPointer<QWidget> m_pressTarget;
+    // The last press forwarded, for a double click that ends on the list.
+    quint64 m_lastPressTime = 0;
+    QPoint m_lastPressGlobal;
+    Qt::MouseButton m_lastPressButton = Qt::NoButton;
+    const QMouseEvent* m_lastForwarded = nullptr; // only compared, never read
     QPointer<QWidget> m_pList;
     Rect m_rcHot;
     QString m_strText;

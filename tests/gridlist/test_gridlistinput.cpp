@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +115,7 @@ TEST_F(GridInputTest, MovingOverAClippedCellShowsItsWholeTextUntilTheMouseLeaves
 {
     CGridTipWnd* tip = Grid().GetTipWnd();
     ASSERT_NE(tip, nullptr);
+    QTest::mouseMove(Grid().viewport(), CellCentre(4, 0));
     QTest::mouseMove(Grid().viewport(), CellCentre(1, 1));
     EXPECT_FALSE(tip->isVisible()) << "a text that fits shows no tip";
 
@@ -132,6 +134,83 @@ TEST_F(GridInputTest, MovingOverAClippedCellShowsItsWholeTextUntilTheMouseLeaves
     ASSERT_TRUE(tip->isVisible());
     Key(Qt::Key_Down);
     EXPECT_FALSE(tip->isVisible()) << "a key takes the tip away";
+}
+
+// Clicks as the window system delivers a person's: the press and its release on
+// the tip (the window that took the press gets the release), a second click then on
+// the list beneath.
+class TipClickTest : public GridInputTest {
+protected:
+    QPoint ShowTipOverRow3()
+    {
+        // A move to where the mouse already is would not be a move at all.
+        QTest::mouseMove(Grid().viewport(), CellCentre(0, 0));
+        QTest::mouseMove(Grid().viewport(), CellCentre(3, 2));
+        CGridTipWnd* tip = Grid().GetTipWnd();
+        if (!tip->isVisible())
+            ADD_FAILURE() << "no tip over the clipped cell";
+        return tip->mapToGlobal(QPoint(4, tip->height() / 2)); // over the cell: the tip reaches beyond it
+    }
+    void PressOnTip(QPoint global)
+    {
+        CGridTipWnd* tip = Grid().GetTipWnd();
+        QMouseEvent press(QEvent::MouseButtonPress, tip->mapFromGlobal(global), global, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(m_tipPressTime);
+        QApplication::sendEvent(tip, &press);
+        QApplication::processEvents();
+    }
+    quint64 m_tipPressTime = 100000;
+    void ReleaseOnTip(QPoint global)
+    {
+        CGridTipWnd* tip = Grid().GetTipWnd();
+        QMouseEvent release(QEvent::MouseButtonRelease, tip->mapFromGlobal(global), global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tip, &release);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(TipClickTest, AClickOnTheTipActsAsAClickOnTheCellBeneath)
+{
+    const QPoint global = ShowTipOverRow3();
+    ASSERT_TRUE(Grid().GetTipWnd()->isVisible());
+    PressOnTip(global);
+    EXPECT_EQ(Grid().GetNextItem(-1, LVNI_SELECTED), 3) << "the press reached the row beneath";
+    ReleaseOnTip(global);
+    EXPECT_FALSE(Grid().GetTipWnd()->isVisible());
+    EXPECT_EQ(Grid().GetNextItem(-1, LVNI_SELECTED), 3) << "the row under the tip took the click";
+    EXPECT_EQ(Grid().GetCursorColumn(), 2);
+}
+
+TEST_F(TipClickTest, ADoubleClickThatStartsOnTheTipIsADoubleClickOnTheCell)
+{
+    const QPoint global = ShowTipOverRow3();
+    ASSERT_TRUE(Grid().GetTipWnd()->isVisible());
+    PressOnTip(global);
+    ReleaseOnTip(global);
+    // The second press, on the list now: as the window system delivers it, a press
+    // (not a double click, the first having been on another window), soon after.
+    const auto secondPress = [this, global](int afterMs) {
+        QWidget* viewport = Grid().viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, viewport->mapFromGlobal(global), global, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(m_tipPressTime + afterMs);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, viewport->mapFromGlobal(global), global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+    };
+    secondPress(100);
+    EXPECT_EQ(m_window.owner.dblClickRows, std::vector<int>{3});
+
+    // Too late for a double click: an ordinary click.
+    QTest::mouseMove(Grid().viewport(), CellCentre(0, 0));
+    ShowTipOverRow3();
+    PressOnTip(global);
+    ReleaseOnTip(global);
+    secondPress(QApplication::doubleClickInterval() + 50);
+    EXPECT_EQ(m_window.owner.dblClickRows, std::vector<int>{3});
 }
 
 TEST_F(GridInputTest, NoTipWithoutTheFocusOrWithoutTheStyle)

@@ -47,7 +47,7 @@ TEST_F(GridTipTest, ATextThreePixelsNarrowerThanTheInnerWidthFitsAndOnePixelMore
     ASSERT_TRUE(m_tip.isVisible());
     const QPoint cellOnScreen = m_list.mapToGlobal(QPoint(tooNarrow.left, tooNarrow.top));
     EXPECT_EQ(m_tip.geometry(), QRect(cellOnScreen.x() + offset, cellOnScreen.y(), w + 3, tooNarrow.Height()));
-    EXPECT_TRUE(m_tip.testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks go to the cell beneath";
+
 }
 
 TEST_F(GridTipTest, TheTipStaysWithinTheCellAndOnePixelBeyondAndGoesTwoPixelsOut)

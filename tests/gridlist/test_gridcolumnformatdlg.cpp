@@ -4,6 +4,7 @@
 #include "gridfixture.h"
 #include "gridlist/gridcolumnformatdlg.h"
 #include "gridlist/gridcolumnset.h"
+#include "columnsetexpect.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -45,22 +46,6 @@ CGridColumnSet FormatSet()
     const int shown[] = {0, 1, 2, 3, 4};
     set.SetShownColumns(5, shown);
     return set;
-}
-
-void ExpectSameDefs(const CGridColumnSet& expected, const CGridColumnSet& actual)
-{
-    ASSERT_EQ(expected.GetDefCount(), actual.GetDefCount());
-    for (int i = 0; i < expected.GetDefCount(); ++i) {
-        SCOPED_TRACE(i);
-        const GRIDCOLUMNDEF& e = expected.GetDef(i);
-        const GRIDCOLUMNDEF& a = actual.GetDef(i);
-        EXPECT_EQ(e.nAlign, a.nAlign);
-        EXPECT_EQ(e.nWidth, a.nWidth);
-        EXPECT_EQ(e.dwData, a.dwData);
-        EXPECT_EQ(e.pszText, a.pszText);
-        EXPECT_EQ(e.pszTextDt, a.pszTextDt);
-        EXPECT_EQ(e.pszDescr, a.pszDescr);
-    }
 }
 
 template <typename T> T* Child(QWidget& dlg, int nId) { return dlg.findChild<T*>(QString::number(nId)); }

@@ -2,6 +2,7 @@
 // the set to a grid list and reading it back.
 
 #include "gridlist/gridcolumnset.h"
+#include "columnsetexpect.h"
 #include "gridlist/gridheaderctrl.h"
 #include "gridlist/gridlistctrl.h"
 #include "platform/profilestore.h"
@@ -34,24 +35,6 @@ CGridColumnSet OwnerSet()
     const int shown[] = {0, 1, 2, 3};
     set.SetShownColumns(4, shown);
     return set;
-}
-
-void ExpectSameDefs(const CGridColumnSet& expected, const CGridColumnSet& actual)
-{
-    ASSERT_EQ(expected.GetDefCount(), actual.GetDefCount());
-    for (int i = 0; i < expected.GetDefCount(); ++i) {
-        SCOPED_TRACE(i);
-        const GRIDCOLUMNDEF& e = expected.GetDef(i);
-        const GRIDCOLUMNDEF& a = actual.GetDef(i);
-        EXPECT_EQ(e.nId, a.nId);
-        EXPECT_EQ(e.nAlign, a.nAlign);
-        EXPECT_EQ(e.nWidth, a.nWidth);
-        EXPECT_EQ(e.nImage, a.nImage);
-        EXPECT_EQ(e.dwData, a.dwData);
-        EXPECT_EQ(e.pszText.value_or(Text("<absent>")), a.pszText.value_or(Text("<absent>")));
-        EXPECT_EQ(e.pszTextDt.value_or(Text("<absent>")), a.pszTextDt.value_or(Text("<absent>")));
-        EXPECT_EQ(e.pszDescr.value_or(Text("<absent>")), a.pszDescr.value_or(Text("<absent>")));
-    }
 }
 
 class ColumnSetMemoryStore : public ::testing::Test {

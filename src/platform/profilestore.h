@@ -52,6 +52,9 @@ public:
                              const QString& defaultValue = {}) const override;
     void WriteProfileString(const QString& section, const QString& entry, const QString& value) override;
 
+    // Values stored so far (tests check that a read wrote nothing).
+    std::size_t Size() const { return m_ints.size() + m_texts.size(); }
+
 private:
     using Key = std::pair<QString, QString>;
     std::map<Key, int> m_ints;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -61,7 +62,11 @@ CMainFrame::CMainFrame(Document& document, QWidget* view, CommandTarget* viewTar
     CreateStatusBar();
     BindCommands();
     CreateTrayIcon();
-    resize(760, 460);
+    // A comfortable first size, never larger than the screen (at 200 % scaling too).
+    QSize size(760, 460);
+    if (const QScreen* display = screen())
+        size = size.boundedTo(display->availableSize());
+    resize(size);
 
     qApp->installEventFilter(this);
     UpdateIndicators();

@@ -210,13 +210,13 @@ void CMainFrame::OnPlaceInTray()
         return;
     }
     hide();
-    m_inTray = true;
 }
+
+bool CMainFrame::IsInTray() const { return m_trayIcon->IsIconVisible(); }
 
 void CMainFrame::OnDisplayPelmora()
 {
     m_trayIcon->HideIcon();
-    m_inTray = false;
     if (isMinimized())
         showNormal();
     else

@@ -27,7 +27,8 @@ public:
     const CommandRouter& Router() const { return m_router; }
     CommandActions& Actions() { return *m_actions; }
     QToolButton* DialButton() const { return m_dialButton; }
-    bool IsInTray() const { return m_inTray; }
+    // In the tray exactly while the icon is in the notification area.
+    bool IsInTray() const;
     CSystemTray& TrayIcon() const { return *m_trayIcon; }
 
     // Command 32771: hide the window and show the tray icon (minimise without a tray).
@@ -67,5 +68,4 @@ private:
     QLabel* m_readyLabel = nullptr;
     QLabel* m_indicators[3] = {};
     std::unique_ptr<CSystemTray> m_trayIcon;
-    bool m_inTray = false;
 };

@@ -18,27 +18,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// New contacts are entered in the same property sheet that edits them.
-bool EditNewContact(QWidget* parent, CPerson& person)
-{
-    CPersonPropSheet sheet(parent);
-    sheet.SetPerson(person);
-    if (sheet.exec() != QDialog::Accepted)
-        return false;
-    sheet.GetPerson(person);
-    return true;
-}
-
-} // namespace
-
 CPelmoraApp::CPelmoraApp()
 {
     res::InitResources();
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
-    CPelmoraDoc::SetContactEditor(&EditNewContact);
+    // New contacts are entered in the same property sheet that edits them.
+    CPelmoraDoc::SetContactEditor(&CPersonPropSheet::Edit);
 }
 
 CPelmoraApp::~CPelmoraApp()
@@ -52,7 +38,6 @@ CPelmoraApp::~CPelmoraApp()
 bool CPelmoraApp::InitInstance(const QStringList& arguments)
 {
     msgbox::SetCaption(QString::fromUtf8(res::String(IDS_APP_TITLE).data()));
-    recentfiles::Load();
 
     m_hIcon = icons::Bundled(QStringLiteral("pelmora"));
     if (m_hIcon.isNull()) {

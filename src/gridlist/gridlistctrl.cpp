@@ -402,28 +402,26 @@ bool CGridListCtrl::CanSortColumn(int nColumn) const
 void CGridListCtrl::OnColumnClick(int column)
 {
     // The header's bit says how the column was sorted last: a click reverses it.
-    if ((m_dwGridStyle & GLS_SORTABLE) && column >= 0 && column < GetColumnCount() && CanSortColumn(column) && m_pGridHeader)
+    if (m_pGridHeader && IsSortablePosition(column))
         SortColumn(column, !m_pGridHeader->IsSortAscending(column));
     ListCtrl::OnColumnClick(column);
 }
 
-void CGridListCtrl::OnSortAscending()
+bool CGridListCtrl::IsSortablePosition(int nColumn) const
 {
-    if (!hasFocus())
-        setFocus();
-    if (m_nHeaderMenuColumn >= 0 && m_nHeaderMenuColumn < GetColumnCount() && (m_dwGridStyle & GLS_SORTABLE)
-        && CanSortColumn(m_nHeaderMenuColumn))
-        SortColumn(m_nHeaderMenuColumn, true);
+    return (m_dwGridStyle & GLS_SORTABLE) && nColumn >= 0 && nColumn < GetColumnCount() && CanSortColumn(nColumn);
 }
 
-void CGridListCtrl::OnSortDescending()
+void CGridListCtrl::SortHeaderMenuColumn(bool bAscending)
 {
     if (!hasFocus())
         setFocus();
-    if (m_nHeaderMenuColumn >= 0 && m_nHeaderMenuColumn < GetColumnCount() && (m_dwGridStyle & GLS_SORTABLE)
-        && CanSortColumn(m_nHeaderMenuColumn))
-        SortColumn(m_nHeaderMenuColumn, false);
+    if (IsSortablePosition(m_nHeaderMenuColumn))
+        SortColumn(m_nHeaderMenuColumn, bAscending);
 }
+
+void CGridListCtrl::OnSortAscending() { SortHeaderMenuColumn(true); }
+void CGridListCtrl::OnSortDescending() { SortHeaderMenuColumn(false); }
 
 void CGridListCtrl::SortColumn(int nColumn, bool bAscending)
 {

@@ -122,6 +122,8 @@ public:
     void OnSortAscending();
     void OnSortDescending();
     bool CanSortColumn(int nColumn) const;
+    // Sorting is on, nColumn is a position, and its column may be sorted.
+    bool IsSortablePosition(int nColumn) const;
     // Sorts the rows by the column at position nColumn and shows it in the header.
     void SortColumn(int nColumn, bool bAscending);
     void SetHeaderMenuColumn(int nColumn) { m_nHeaderMenuColumn = nColumn; }
@@ -182,6 +184,7 @@ protected:
     void InvalidateRect(const Rect& rc, bool erase = true) override;
     bool OnHeaderBeginTrack(int pos) override;
     void OnColumnClick(int column) override;
+    void SortHeaderMenuColumn(bool bAscending);
     // Input (gridlistinput.cpp): the cell cursor, the header menu and the cell tips.
     void OnNotifyClick(const ListNotify& n) override;
     bool OnNotifyKeyDown(int key) override;
@@ -198,6 +201,8 @@ protected:
     // Row drawing helpers (gridlistdraw.cpp).
     struct RowPaint;
     bool IsRowSelected(unsigned state) const;
+    // A question about one drawn row, for the column nColumnId.
+    GRIDCELLREQUEST RowRequest(const RowPaint& row, int nKind, int nColumnId) const;
     bool AskCellFormat(RowPaint& row, int nColumnId);
     void DrawImageCell(RowPaint& row, const QString& text, const Rect& rc, bool centred);
     void DrawBackground(RowPaint& row);

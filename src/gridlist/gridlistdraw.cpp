@@ -90,19 +90,24 @@ const QFont& CGridListCtrl::FontForFlags(const GRIDCELLREQUEST& request) const
     return m_fontNormal;
 }
 
+GRIDCELLREQUEST CGridListCtrl::RowRequest(const RowPaint& row, int nKind, int nColumnId) const
+{
+    GRIDCELLREQUEST request;
+    request.nKind = nKind;
+    request.nCtrlId = RequestCtrlId();
+    request.nRow = row.nRow;
+    request.nColumnId = nColumnId;
+    request.dwItemData = row.dwData;
+    return request;
+}
+
 bool CGridListCtrl::AskCellFormat(RowPaint& row, int nColumnId)
 {
     if (!(m_dwGridStyle & GLS_CELLINFO))
         return false;
     if (m_dwCellInfoMask != 0 && !(m_dwCellInfoMask & (1u << (nColumnId & 31))))
         return false;
-    GRIDCELLREQUEST request;
-    request.nKind = GCR_CELLFORMAT;
-    request.nCtrlId = RequestCtrlId();
-    request.nRow = row.nRow;
-    request.nColumnId = nColumnId;
-    request.dwItemData = row.dwData;
-    request.nFlags = 0;
+    GRIDCELLREQUEST request = RowRequest(row, GCR_CELLFORMAT, nColumnId);
     row.nLastFormatId = nColumnId;
     if (SendRequest(request) == 0)
         return false;
@@ -261,12 +266,7 @@ void CGridListCtrl::DrawItem(const DrawItemStruct& item)
         if (m_bmBackground.isNull())
             dc.FillSolidRect(band, m_crTextBk);
         dc.SelectFont(m_fontNormal);
-        GRIDCELLREQUEST request;
-        request.nKind = GCR_PREVIEW;
-        request.nCtrlId = RequestCtrlId();
-        request.nRow = row.nRow;
-        request.nColumnId = row.nLastFormatId;
-        request.dwItemData = row.dwData;
+        GRIDCELLREQUEST request = RowRequest(row, GCR_PREVIEW, row.nLastFormatId);
         request.pDC = &dc;
         request.rcArea = band;
         SendRequest(request);
@@ -339,12 +339,7 @@ void CGridListCtrl::DrawRowEnd(RowPaint& row)
     DrawContext& dc = row.dc;
     bool drawLine = m_dwGridStyle & GLS_HGRIDLINES;
     if (m_dwGridStyle & GLS_ROWHOOK) {
-        GRIDCELLREQUEST request;
-        request.nKind = GCR_ROWEND;
-        request.nCtrlId = RequestCtrlId();
-        request.nRow = row.nRow;
-        request.nColumnId = row.nLastFormatId;
-        request.dwItemData = row.dwData;
+        GRIDCELLREQUEST request = RowRequest(row, GCR_ROWEND, row.nLastFormatId);
         request.pDC = &dc;
         request.rcArea = row.rcRow;
         drawLine = SendRequest(request) == 0 && drawLine;

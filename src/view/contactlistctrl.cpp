@@ -33,11 +33,8 @@ void CContactListCtrl::EditProperties()
     CPerson* person = SelectedPerson();
     if (!person)
         return;
-    CPersonPropSheet sheet(window());
-    sheet.SetPerson(*person);
-    if (sheet.exec() != QDialog::Accepted)
+    if (!CPersonPropSheet::Edit(window(), *person))
         return;
-    sheet.GetPerson(*person);
     m_pDoc->SetModifiedFlag();
     viewport()->update();
 }

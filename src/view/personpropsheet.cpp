@@ -247,6 +247,16 @@ void CPersonPropSheet::GetPerson(CPerson& person) const
     m_pBusiness->ToPerson(person);
 }
 
+bool CPersonPropSheet::Edit(QWidget* parent, CPerson& person)
+{
+    CPersonPropSheet sheet(parent);
+    sheet.SetPerson(person);
+    if (sheet.exec() != QDialog::Accepted)
+        return false;
+    sheet.GetPerson(person);
+    return true;
+}
+
 void CPersonPropSheet::SetLinkOpener(const PropertyPage::LinkOpener& opener)
 {
     m_pHome->SetLinkOpener(opener);

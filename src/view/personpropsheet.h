@@ -95,6 +95,9 @@ public:
     void SetPerson(const CPerson& person);
     void GetPerson(CPerson& person) const;
 
+    // Shows the sheet over parent for person and writes it back on OK; true on OK.
+    static bool Edit(QWidget* parent, CPerson& person);
+
     // The Go buttons open their web page through opener (tests pass a fake).
     void SetLinkOpener(const PropertyPage::LinkOpener& opener);
 

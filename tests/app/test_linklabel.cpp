@@ -4,6 +4,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/shell.h"
+#include "support/fakedesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,47 +19,18 @@ namespace {
 
 // A desktop of our own: .desktop entries in a temporary applications directory,
 // a handler table in place of xdg-mime, a recording starter, and a message-box hook.
-class LinkTest : public testing::Test {
+class LinkTest : public testing::Test, protected FakeDesktop {
 protected:
-    LinkTest() : m_oldDataHome(qgetenv("XDG_DATA_HOME"))
+    LinkTest()
     {
-        qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
-        shell::SetTestHandlerLookup([this](const QString& mime) {
-            const auto it = handlers.find(mime);
-            return it == handlers.end() ? QString() : it->second;
-        });
-        shell::SetTestProcessStarter([this](const QString& program, const QStringList& arguments) {
-            started.push_back(QStringList{program} + arguments);
-            return startError;
-        });
         msgbox::SetTestHook([this](const msgbox::Request& request) {
             boxes.push_back(request);
             return msgbox::IDOK;
         });
     }
-    ~LinkTest() override
-    {
-        shell::SetTestHandlerLookup({});
-        shell::SetTestProcessStarter({});
-        msgbox::SetTestHook({});
-        qputenv("XDG_DATA_HOME", m_oldDataHome);
-    }
+    ~LinkTest() override { msgbox::SetTestHook({}); }
 
-    void AddHandler(const QString& mime, const QString& id, const QByteArray& exec)
-    {
-        handlers[mime] = id;
-        QDir().mkpath(m_dir.filePath("applications"));
-        QFile file(m_dir.filePath("applications/" + id));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[Desktop Entry]\nType=Application\nName=Fake\nExec=" + exec + "\n");
-    }
-
-    QTemporaryDir m_dir;
-    QByteArray m_oldDataHome;
-    std::map<QString, QString> handlers;
-    std::vector<QStringList> started;
     std::vector<msgbox::Request> boxes;
-    int startError = 0;
 };
 
 // --- OpenLink ---------------------------------------------------------------

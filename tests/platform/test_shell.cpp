@@ -1,6 +1,7 @@
 // Opening links with the desktop's handlers, reading a handler's command, and
 // starting programs with an argument list.
 #include "platform/shell.h"
+#include "support/fakedesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,27 +16,6 @@
 
 namespace {
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv final {
-public:
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
-
 void WriteFile(const QString& path, const QByteArray& content, bool executable = false)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -47,45 +27,8 @@ void WriteFile(const QString& path, const QByteArray& content, bool executable =
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// A desktop of our own: handler entries in a temporary XDG data directory, a
-// handler table in place of xdg-mime, and a starter that records what it is handed.
-class ShellTest : public testing::Test {
-protected:
-    ShellTest()
-        : m_dataHome("XDG_DATA_HOME", m_dir.path().toUtf8()),
-          m_dataDirs("XDG_DATA_DIRS", (m_dir.path() + QStringLiteral("/none")).toUtf8())
-    {
-        shell::SetTestHandlerLookup([this](const QString& mime) {
-            lookups.push_back(mime);
-            const auto it = handlers.find(mime);
-            return it == handlers.end() ? QString() : it->second;
-        });
-        shell::SetTestProcessStarter([this](const QString& program, const QStringList& arguments) {
-            started.push_back(QStringList{program} + arguments);
-            return startError;
-        });
-    }
-    ~ShellTest() override
-    {
-        shell::SetTestHandlerLookup({});
-        shell::SetTestProcessStarter({});
-    }
-
-    void AddHandler(const QString& mime, const QString& id, const QByteArray& exec)
-    {
-        handlers[mime] = id;
-        WriteFile(m_dir.path() + QStringLiteral("/applications/") + id,
-                  "[Desktop Entry]\nType=Application\nName=Fake\nExec=" + exec + "\n");
-    }
-
-    QTemporaryDir m_dir;
-    ScopedEnv m_dataHome;
-    ScopedEnv m_dataDirs;
-    std::map<QString, QString> handlers;
-    std::vector<QString> lookups;
-    std::vector<QStringList> started;
-    int startError = 0;
-};
+// Tests of the shell against a desktop of our own.
+class ShellTest : public testing::Test, protected FakeDesktop {};
 
 struct SplitCase {
     const char* line;

@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "platform/profilestore.h"
 #include "platform/shell.h"
+#include "support/fakedesktop.h"
 #include "res/resource.h"
 
 #include <QDir>
@@ -31,26 +32,16 @@ CPerson Contact(const char* name, const char* home, const char* business, const 
 
 // A fake dial command in the profile, fake mail and browser handlers, a recording
 // starter and a message-box hook; the dialler binding starts afresh in every test.
-class ContactActionsTest : public testing::Test {
+class ContactActionsTest : public testing::Test, protected FakeDesktop {
 protected:
-    ContactActionsTest() : m_oldDataHome(qgetenv("XDG_DATA_HOME"))
+    ContactActionsTest()
     {
-        qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
         auto store = std::make_unique<MemoryProfileStore>();
         m_profile = store.get();
         ProfileStore::SetCurrent(std::move(store));
         SetDialCommand("fakedial --to %1 --app %2 --party %3 --comment %4");
         AddHandler("x-scheme-handler/mailto", "mail.desktop", "fakemail %u");
         AddHandler("x-scheme-handler/http", "browser.desktop", "fakebrowser %u");
-        shell::SetTestHandlerLookup([this](const QString& mime) {
-            lookups.push_back(mime);
-            const auto it = handlers.find(mime);
-            return it == handlers.end() ? QString() : it->second;
-        });
-        shell::SetTestProcessStarter([this](const QString& program, const QStringList& arguments) {
-            started.push_back(QStringList{program} + arguments);
-            return startError;
-        });
         msgbox::SetTestHook([this](const msgbox::Request& request) {
             boxes.push_back(request.text);
             return msgbox::IDOK;
@@ -60,11 +51,8 @@ protected:
     ~ContactActionsTest() override
     {
         contactactions::ResetTelephonyForTest();
-        shell::SetTestHandlerLookup({});
-        shell::SetTestProcessStarter({});
         msgbox::SetTestHook({});
         ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
-        qputenv("XDG_DATA_HOME", m_oldDataHome);
     }
 
     void SetDialCommand(const QString& command)
@@ -72,28 +60,13 @@ protected:
         m_profile->WriteProfileString(QStringLiteral("Telephony"), QStringLiteral("DialCommand"), command);
     }
 
-    void AddHandler(const QString& mime, const QString& id, const QByteArray& exec)
-    {
-        handlers[mime] = id;
-        QDir().mkpath(m_dir.filePath("applications"));
-        QFile file(m_dir.filePath("applications/" + id));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[Desktop Entry]\nType=Application\nName=Fake\nExec=" + exec + "\n");
-    }
-
     static QStringList Dialled(const QString& number, const QString& party, const QString& comment)
     {
         return {"fakedial", "--to", number, "--app", "Pelmora", "--party", party, "--comment", comment};
     }
 
-    QTemporaryDir m_dir;
-    QByteArray m_oldDataHome;
     MemoryProfileStore* m_profile = nullptr;
-    std::map<QString, QString> handlers;
-    std::vector<QString> lookups;
-    std::vector<QStringList> started;
     std::vector<QString> boxes;
-    int startError = 0;
 };
 
 TEST_F(ContactActionsTest, DialCommandsHandOverNumberNameAndComment)

@@ -11,6 +11,7 @@
 #include "view/contactactions.h"
 #include "res/resource.h"
 #include "support/apptesthelpers.h"
+#include "support/fakedesktop.h"
 #include "view/contactlistctrl.h"
 #include "view/pelmoraview.h"
 #include "view/personpropsheet.h"
@@ -308,29 +309,15 @@ TEST_F(ContactViewTest, PropertiesCancelLeavesTheContactAndOkAfterOnlyThePersona
     EXPECT_TRUE(Doc().IsModified());
 }
 
-// Double clicks: a fake mail handler records what the shell would start.
-class DoubleClickTest : public ContactViewTest {
+// Double clicks: what the shell would start is recorded, nothing is started.
+class DoubleClickTest : public ContactViewTest, protected FakeDesktop {
 protected:
-    void SetUp() override
-    {
-        shell::SetTestHandlerLookup([](const QString&) { return QString(); });
-        shell::SetTestProcessStarter([this](const QString& program, const QStringList& arguments) {
-            m_started << (QStringList{program} + arguments);
-            return 0;
-        });
-    }
-    void TearDown() override
-    {
-        shell::SetTestHandlerLookup({});
-        shell::SetTestProcessStarter({});
-    }
     void DoubleClick(int row, int column)
     {
         const QPoint at = CellCentre(row, column);
         QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, at);
     }
-    QList<QStringList> m_started;
 };
 
 TEST_F(DoubleClickTest, AnEmptyEmailCellOpensThePropertySheetOfThatRow)
@@ -344,7 +331,7 @@ TEST_F(DoubleClickTest, AnEmptyEmailCellOpensThePropertySheetOfThatRow)
     });
     DoubleClick(0, ColumnOf(CPerson::Email));
     EXPECT_EQ(shownFirstName, QStringLiteral("Bo"));
-    EXPECT_TRUE(m_started.isEmpty());
+    EXPECT_TRUE(started.empty());
 }
 
 TEST_F(DoubleClickTest, APhoneCellDialsWithTheDisplayNameOfItsOwnRow)
@@ -355,8 +342,8 @@ TEST_F(DoubleClickTest, APhoneCellDialsWithTheDisplayNameOfItsOwnRow)
     Start({Contact("Ann", "Ann Lee", "", "555 0101"), Contact("Bo", "Bo Kim", "", "555 0202")});
     m_list->SortItems([](std::uint32_t a, std::uint32_t b) { return int(b) - int(a); });
     DoubleClick(0, ColumnOf(CPerson::HomePhone));
-    ASSERT_EQ(m_started.size(), 1);
-    EXPECT_EQ(m_started[0], (QStringList{"fakedial", "555 0202", "Pelmora", "Bo Kim", "Home Number"}));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (QStringList{"fakedial", "555 0202", "Pelmora", "Bo Kim", "Home Number"}));
     contactactions::ResetTelephonyForTest();
 }
 
@@ -373,7 +360,7 @@ TEST_F(DoubleClickTest, TheLeftmostColumnDoesNothing)
     DoubleClick(0, 0);
     QApplication::processEvents();
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(m_started.isEmpty());
+    EXPECT_TRUE(started.empty());
 }
 
 TEST_F(ContactViewTest, LayoutChangedInOneRunIsRestoredAtTheNextStart)

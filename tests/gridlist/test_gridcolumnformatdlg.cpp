@@ -1,6 +1,7 @@
 // "Column format": what each column shows, the focus-out edits on the working copy,
 // the width in average characters and its range, OK and Cancel, and the grid command.
 
+#include "dialogtesthelpers.h"
 #include "gridfixture.h"
 #include "gridlist/gridcolumnformatdlg.h"
 #include "gridlist/gridcolumnset.h"
@@ -20,9 +21,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
-
-// Failure messages show texts, not code units.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -48,7 +46,6 @@ CGridColumnSet FormatSet()
     return set;
 }
 
-template <typename T> T* Child(QWidget& dlg, int nId) { return dlg.findChild<T*>(QString::number(nId)); }
 QListWidget* Fields(QWidget& d) { return Child<QListWidget>(d, Dlg::IDC_FIELDS); }
 QLineEdit* Edit(QWidget& d, int nId) { return Child<QLineEdit>(d, nId); }
 QComboBox* Format(QWidget& d) { return Child<QComboBox>(d, Dlg::IDC_FORMAT); }
@@ -87,23 +84,6 @@ int CheckedAlignment(QWidget& d)
         if (Child<QRadioButton>(d, nId)->isChecked())
             return nId;
     return -1;
-}
-
-// Runs the dialog modally, active, with drive acting on it; cancels what drive leaves open.
-int RunModal(QDialog& dlg, const std::function<void(QDialog&)>& drive)
-{
-    QTimer::singleShot(0, [&] {
-        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        EXPECT_NE(modal, nullptr);
-        if (modal) {
-            QApplication::setActiveWindow(modal);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
-            drive(*modal);
-            if (modal->isVisible())
-                modal->reject();
-        }
-    });
-    return dlg.exec();
 }
 
 class ColumnFormatDialog : public ::testing::Test {

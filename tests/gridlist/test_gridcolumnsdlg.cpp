@@ -1,6 +1,7 @@
 // "Customize columns": the two lists, the move buttons and their enable rules,
 // the shown list written on OK, and the grid command around the dialog.
 
+#include "dialogtesthelpers.h"
 #include "gridfixture.h"
 #include "gridlist/gridcolumnsdlg.h"
 #include "gridlist/gridcolumnset.h"
@@ -15,9 +16,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
-
-// Failure messages show texts, not code units.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -47,25 +45,6 @@ CGridColumnSet ContactLikeSet()
     return set;
 }
 
-// Runs dlg modally; drive acts on it from inside its event loop. A dialog that
-// drive leaves open is cancelled, so a failed expectation cannot hang the test.
-int RunModal(QDialog& dlg, const std::function<void(QDialog&)>& drive)
-{
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        EXPECT_EQ(modal, &dlg);
-        if (modal == &dlg) {
-            QApplication::setActiveWindow(&dlg);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
-            drive(dlg);
-        }
-        if (dlg.isVisible())
-            dlg.reject();
-    });
-    return dlg.exec();
-}
-
-template <typename T> T* Child(QWidget& dlg, int nId) { return dlg.findChild<T*>(QString::number(nId)); }
 QListWidget* Free(QWidget& dlg) { return Child<QListWidget>(dlg, Dlg::IDC_FREE); }
 QListWidget* Shown(QWidget& dlg) { return Child<QListWidget>(dlg, Dlg::IDC_SHOWN); }
 QPushButton* Button(QWidget& dlg, int nId) { return Child<QPushButton>(dlg, nId); }

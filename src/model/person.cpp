@@ -41,6 +41,11 @@ const std::string& CPerson::Field(int id) const
     return this->*kFields[static_cast<std::size_t>(id - 1)];
 }
 
+void CPerson::SetField(int id, std::string_view value)
+{
+    Field(id).assign(value);
+}
+
 void CPerson::Serialize(Archive& ar)
 {
     if (ar.IsLoading())

@@ -2,6 +2,7 @@
 // CPerson: one contact, 29 text fields held as the bytes the data file stores.
 
 #include <string>
+#include <string_view>
 
 class Archive;
 
@@ -38,6 +39,8 @@ public:
     // The field with identifier id (1..29); ids outside that range are a programming error.
     std::string& Field(int id);
     const std::string& Field(int id) const;
+    // Replaces the field with identifier id (1..29) by value.
+    void SetField(int id, std::string_view value);
 
     bool operator==(const CPerson&) const = default;
 

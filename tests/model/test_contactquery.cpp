@@ -9,16 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using Fields = std::initializer_list<std::pair<int, const char*>>;
+using Fields = std::vector<std::pair<int, const char*>>;
 
-CPerson Person(Fields fields)
+CPerson Person(const Fields& fields)
 {
     CPerson person;
     for (const auto& [id, text] : fields)

@@ -26,10 +26,13 @@ constexpr std::array kViewMenu{
     MenuItem{ID_VIEW_CUSTOMIZE_HEADER, "&Customize Header...", {}},
     MenuItem{ID_VIEW_HEADER_FORMAT, "&Header Format...", {}},
     MenuItem{ID_VIEW_NOTES, "&Notes", {}},
+    kSeparator,
+    MenuItem{ID_FIND_CONTACT, "Find Contact...\tCtrl+Shift+F", {}},
 };
 constexpr std::array kDialMenu{
     MenuItem{ID_DIAL_HOME, "Dial &Home", {}},
     MenuItem{ID_DIAL_BUSINESS, "Dial &Business", {}},
+    MenuItem{ID_DIAL_MOBILE, "Dial &Mobile", {}},
 };
 constexpr std::array kActionMenu{
     MenuItem{0, "&Dial", kDialMenu},
@@ -47,6 +50,7 @@ constexpr std::array kMainMenu{
 
 constexpr std::array kTrayPopup{
     MenuItem{ID_DISPLAY_PELMORA, "&Display Pelmora...", {}},
+    MenuItem{ID_FIND_CONTACT, "&Find Contact...", {}},
     MenuItem{ID_APP_ABOUT, "&About Pelmora...", {}},
     kSeparator,
     MenuItem{ID_APP_EXIT, "E&xit", {}},
@@ -77,6 +81,8 @@ constexpr std::array kMainAccelerators{
     Accelerator{"Esc", ID_ESCAPE},
     Accelerator{"F6", ID_NEXT_PANE},
     Accelerator{"Shift+F6", ID_PREV_PANE},
+    Accelerator{"Ctrl+F", ID_EDIT_FIND},
+    Accelerator{"Ctrl+Shift+F", ID_FIND_CONTACT},
 };
 
 constexpr std::array kMainToolbar{

@@ -37,6 +37,8 @@
 #define ID_DIAL_HOME                32787
 #define ID_DIAL_BUSINESS            32788
 #define ID_EMAIL                    32789
+#define ID_DIAL_MOBILE              32790
+#define ID_FIND_CONTACT             32791
 
 // Commands of the grid list control's header menu
 #define ID_GRID_COLUMN_FORMAT       32801
@@ -52,6 +54,7 @@
 #define ID_FILE_PRINT               57607
 #define ID_EDIT_COPY                57634
 #define ID_EDIT_CUT                 57635
+#define ID_EDIT_FIND                57636
 #define ID_EDIT_PASTE               57637
 #define ID_EDIT_UNDO                57643
 #define ID_APP_ABOUT                57664

@@ -30,7 +30,7 @@ constexpr std::string_view kAboutText =
     "\r\n"
     " \r\n";
 
-constexpr std::array<std::pair<int, std::string_view>, 32> kStrings{{
+constexpr std::array<std::pair<int, std::string_view>, 35> kStrings{{
     {IDP_OLE_INIT_FAILED, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
     {IDR_MAINFRAME, "Pelmora\n\nPelmor\n\n\nPelmora.Document\nPelmor Document"},
     {IDS_APP_TITLE, "Pelmora"},
@@ -46,6 +46,9 @@ constexpr std::array<std::pair<int, std::string_view>, 32> kStrings{{
     {ID_DIAL, "Dial Phone Number\nDial"},
     {ID_DIAL_HOME, "Dial home number."},
     {ID_DIAL_BUSINESS, "Dial Business Number."},
+    {ID_DIAL_MOBILE, "Dial Mobile Number."},
+    {ID_FIND_CONTACT, "Find a contact in a small window and act on it\nFind Contact"},
+    {ID_EDIT_FIND, "Show only the contacts that match a search text\nFind"},
     {ID_VIEW_NOTES, "View Notes\nNotes"},
     {ID_PLACE_IN_TRAY, "Place in Tray\nPlace in Tray"},
     {ID_FILE_IMPORT, "Import a comma seprated address file"},

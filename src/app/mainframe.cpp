@@ -1,5 +1,6 @@
 #include "app/mainframe.h"
 
+#include "app/findbox.h"
 #include "app/menubuilder.h"
 #include "app/systemtray.h"
 #include "platform/document.h"
@@ -96,8 +97,8 @@ void CMainFrame::CreateActions()
     m_actions = new CommandActions(this, m_router);
     for (int id : {ID_FILE_NEW, ID_PROPERTIES, ID_DELETE, ID_FILE_IMPORT, ID_APP_EXIT, ID_VIEW_TOOLBAR,
                    ID_VIEW_STATUS_BAR, ID_VIEW_CUSTOMIZE_HEADER, ID_VIEW_HEADER_FORMAT, ID_VIEW_NOTES,
-                   ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_EMAIL, ID_APP_ABOUT, ID_PLACE_IN_TRAY,
-                   ID_DISPLAY_PELMORA, ID_FILE_OPEN, ID_FILE_SAVE}) {
+                   ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_DIAL_MOBILE, ID_EMAIL, ID_APP_ABOUT,
+                   ID_PLACE_IN_TRAY, ID_DISPLAY_PELMORA, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_FIND, ID_FIND_CONTACT}) {
         QAction* action = m_actions->Action(id);
         action->setStatusTip(FromRes(res::StatusText(id)));
         const QString tip = FromRes(res::TooltipText(id));
@@ -159,6 +160,17 @@ void CMainFrame::CreateToolBar()
         m_dialButton->setMenu(dropDown);
         m_dialButton->setPopupMode(QToolButton::MenuButtonPopup);
     }
+    // The search field sits at the right end, after a stretch.
+    auto* stretch = new QWidget(m_toolBar);
+    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(stretch);
+    m_findBox = new CFindBox(m_toolBar);
+    m_toolBar->addWidget(m_findBox);
+}
+
+void CMainFrame::ShowSearchStatus(const QString& text)
+{
+    m_readyLabel->setText(text.isEmpty() ? FromRes(res::String(IDS_IDLEMESSAGE)) : text);
 }
 
 void CMainFrame::CreateStatusBar()
@@ -195,6 +207,10 @@ void CMainFrame::BindCommands()
     OnCommand(ID_PLACE_IN_TRAY, [this] { OnPlaceInTray(); });
     OnCommand(ID_DISPLAY_PELMORA, [this] { OnDisplayPelmora(); });
     OnCommand(ID_APP_EXIT, [this] { close(); });
+    OnCommand(ID_EDIT_FIND, [this] {
+        m_toolBar->show();
+        m_findBox->Activate();
+    });
     OnCommand(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); });
     OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CmdUI& ui) { ui.SetCheck(m_toolBar->isVisible()); });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });

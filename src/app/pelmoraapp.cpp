@@ -1,6 +1,7 @@
 #include "app/pelmoraapp.h"
 
 #include "app/aboutdlg.h"
+#include "app/findbox.h"
 #include "app/mainframe.h"
 #include "model/pelmoradoc.h"
 #include "platform/filedialog.h"
@@ -78,6 +79,7 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
     recentfiles::Add(path);
     view->OnInitialUpdate();
 
+    ConnectFindBox();
     QObject::connect(m_instance.get(), &SingleInstance::showRequested, m_frame.get(),
                      [this] { m_frame->OnDisplayPelmora(); });
     // Logout, shutdown, SIGTERM and SIGHUP close the window the way Exit does.
@@ -86,6 +88,16 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
 
     m_frame->show();
     return true;
+}
+
+void CPelmoraApp::ConnectFindBox()
+{
+    // The toolbar's search field filters the view's list.
+    CFindBox* box = m_frame->FindBox();
+    QObject::connect(box, &QLineEdit::textChanged, m_view, &CPelmoraView::SetSearchText);
+    QObject::connect(box, &CFindBox::escapePressed, m_view, &CPelmoraView::FocusList);
+    QObject::connect(box, &CFindBox::listRequested, m_view, &CPelmoraView::FocusFirstRow);
+    QObject::connect(m_view, &CPelmoraView::searchStatusChanged, m_frame.get(), &CMainFrame::ShowSearchStatus);
 }
 
 void CPelmoraApp::OnAppAbout()

@@ -40,6 +40,8 @@ public:
     QIcon m_hIcon;
 
 private:
+    void ConnectFindBox();
+
     std::unique_ptr<CPelmoraDoc> m_document;
     CPelmoraView* m_view = nullptr; // owned by the frame
     std::unique_ptr<SingleInstance> m_instance;

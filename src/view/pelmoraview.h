@@ -8,8 +8,11 @@
 
 #include <QFont>
 #include <QWidget>
+#include <memory>
 
+class CContactFilter;
 class CContactListCtrl;
+class CQuickFindWnd;
 class CPelmoraDoc;
 struct GRIDCELLREQUEST;
 
@@ -39,7 +42,21 @@ public:
 
     CContactListCtrl& List() const { return *m_wndList; }
 
+    // Searching: while the text holds a word only the matching contacts are shown.
+    void SetSearchText(const QString& text);
+    CContactFilter& Filter() const { return *m_filter; }
+    // The focus goes to the list; with FocusFirstRow the first shown row is selected.
+    void FocusList();
+    void FocusFirstRow();
+    // Command "Find Contact": the small search window (created on first use).
+    void ShowQuickFind();
+    CQuickFindWnd* QuickFind() const { return m_quickFind.get(); }
+
     QFont m_fontCells;
+
+signals:
+    // "N of M contacts" while a search text filters the list, empty otherwise.
+    void searchStatusChanged(const QString& text);
 
 protected:
     void OnListGetDispInfo(ListCtrl& list, DispInfo& info) override;
@@ -50,8 +67,11 @@ private:
     void BindCommands();
     void InsertRows(int from, int count);
     bool HasSelection() const;
+    void ReportSearchStatus();
 
     CContactListCtrl* m_wndList;
+    std::unique_ptr<CContactFilter> m_filter;
+    std::unique_ptr<CQuickFindWnd> m_quickFind;
     // The one-time set-up of the list runs at the first initial update only (a
     // later Open of another file initialises the view again).
     bool m_bFirstInitialUpdate = true;

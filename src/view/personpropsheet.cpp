@@ -2,6 +2,7 @@
 
 #include "app/linklabel.h"
 #include "model/person.h"
+#include "platform/dialogresult.h"
 #include "platform/icons.h"
 #include "platform/textcodec.h"
 #include "view/businesspage.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int kIconSize = 32;
-constexpr int IDOK = 1, IDCANCEL = 2;
+using enum dialog::Result;
 
 QString WithLf(QString text)
 {

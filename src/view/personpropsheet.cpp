@@ -1,9 +1,9 @@
 #include "view/personpropsheet.h"
 
-#include "app/linklabel.h"
 #include "model/person.h"
 #include "platform/dialogresult.h"
 #include "platform/icons.h"
+#include "platform/shell.h"
 #include "platform/textcodec.h"
 #include "view/businesspage.h"
 #include "view/homepage.h"

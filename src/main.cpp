@@ -1,9 +1,12 @@
 // Pelmora: a personal contact book that lives in the system tray.
 #include "app/mainframe.h"
+#include "app/muttquery.h"
 #include "app/pelmoraapp.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,10 @@ bool DisplayReachable()
 
 int main(int argc, char** argv)
 {
+    // A mail program's address query answers on standard output, with no display.
+    int queryStatus = 0;
+    if (muttquery::RunFromArguments(std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc), queryStatus))
+        return queryStatus;
     if (!DisplayReachable()) {
         std::fputs("Pelmora: no display could be opened (set DISPLAY or WAYLAND_DISPLAY).\n", stderr);
         return 1;

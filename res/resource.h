@@ -37,6 +37,7 @@
 #define ID_DIAL_HOME                32787
 #define ID_DIAL_BUSINESS            32788
 #define ID_EMAIL                    32789
+#define ID_VIEW_START_AT_LOGIN      32900
 
 // Commands of the grid list control's header menu
 #define ID_GRID_COLUMN_FORMAT       32801

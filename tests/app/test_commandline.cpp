@@ -2,9 +2,13 @@
 // data file lives, and how the real executable answers --help, --version and errors.
 #include "app/commandline.h"
 #include "app/datalocation.h"
+#include "app/mainframe.h"
 #include "app/pelmoraapp.h"
+#include "platform/autostart.h"
+#include "res/resource.h"
 #include "support/apptesthelpers.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -172,6 +176,45 @@ TEST_F(DataLocationTest, TheApplicationOpensTheDataFileOfTheChosenDirectory)
     EXPECT_EQ(app.DataDirectory(), dir);
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/Pelmora.dat")));
     EXPECT_FALSE(QFileInfo::exists(env.DataFile()));
+}
+
+TEST_F(DataLocationTest, StartAtLoginWritesAnEntryForThisDataDirectoryAndRemovesIt)
+{
+    AppTestEnvironment env;
+    QTemporaryDir config;
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const QString dir = m_dir.path() + QStringLiteral("/My Contacts");
+    {
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({"pelmora", "--data-dir", dir}));
+        CommandActions& actions = app.Frame()->Actions();
+        QAction* item = actions.Action(ID_VIEW_START_AT_LOGIN);
+        ASSERT_TRUE(item);
+        actions.UpdateAll();
+        EXPECT_FALSE(item->isChecked());
+
+        item->trigger();
+        const QString entry = config.path() + QStringLiteral("/autostart/org.tarnwick.Pelmora.desktop");
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString exec;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("Exec=")))
+                exec = line.mid(5);
+        const QStringList command = autostart::SplitExecLine(exec);
+        ASSERT_EQ(command.size(), 4) << exec.toStdString();
+        EXPECT_EQ(command.mid(1), (QStringList{"--data-dir", dir, "/tray"}));
+        actions.UpdateAll();
+        EXPECT_TRUE(item->isChecked());
+
+        item->trigger();
+        EXPECT_FALSE(QFileInfo::exists(entry));
+        actions.UpdateAll();
+        EXPECT_FALSE(item->isChecked());
+        EXPECT_TRUE(env.m_messages.isEmpty()) << env.m_messages.join('|').toStdString();
+    }
+    qputenv("XDG_CONFIG_HOME", previousConfig);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // Pelmora: a personal contact book that lives in the system tray.
+#include "app/commandline.h"
+#include "app/datalocation.h"
 #include "app/mainframe.h"
 #include "app/muttquery.h"
 #include "app/pelmoraapp.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <cstdio>
-#include <string_view>
-#include <vector>
 
 namespace {
 
@@ -19,14 +21,45 @@ bool DisplayReachable()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+QStringList Arguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void Print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // A mail program's address query answers on standard output, with no display.
-    int queryStatus = 0;
-    if (muttquery::RunFromArguments(std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc), queryStatus))
-        return queryStatus;
+    // The informational options and command-line errors need no display.
+    const StartOptions options = ParseCommandLine(Arguments(argc, argv));
+    if (options.HasError()) {
+        Print(stderr, QStringLiteral("pelmora: %1\n").arg(options.error));
+        Print(stderr, UsageText());
+        return 2;
+    }
+    if (options.showHelp) {
+        Print(stdout, UsageText());
+        return 0;
+    }
+    if (options.showVersion) {
+        Print(stdout, VersionText() + QLatin1Char('\n'));
+        return 0;
+    }
+    // A mail program's address query answers on standard output, with no display,
+    // no single-instance lock and no write to the data file or its directory.
+    if (options.muttQuery) {
+        const QString path = QDir(datalocation::DataDirectoryPath(options)).filePath(QString::fromLatin1(CPelmoraApp::kDataFileName));
+        return muttquery::Run(QFile::encodeName(path).toStdString(), options.queryText.toUtf8().toStdString(),
+                              stdout, stderr);
+    }
     if (!DisplayReachable()) {
         std::fputs("Pelmora: no display could be opened (set DISPLAY or WAYLAND_DISPLAY).\n", stderr);
         return 1;
@@ -34,10 +67,13 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
+    QApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
+    // Ties the windows to the installed desktop entry (taskbar icon, app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnwick.Pelmora"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     CPelmoraApp app;
-    if (!app.InitInstance(QApplication::arguments()))
+    if (!app.InitWithOptions(options))
         return app.HandedOverToRunningInstance() ? 0 : 1;
     QObject::connect(app.Frame(), &CMainFrame::closed, &application, &QApplication::quit, Qt::QueuedConnection);
     return QApplication::exec();

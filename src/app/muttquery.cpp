@@ -1,6 +1,5 @@
 #include "app/muttquery.h"
 
-#include "app/pelmoraapp.h"
 #include "model/contactquery.h"
 #include "platform/archive.h"
 #include "model/pelmoradoc.h"
@@ -97,21 +96,6 @@ int Run(const std::string& path, std::string_view text, std::FILE* out, std::FIL
     std::fwrite(result.answer.data(), 1, result.answer.size(), out);
     std::fflush(out);
     return result.lines > 0 ? kFound : kNoMatch;
-}
-
-bool RunFromArguments(const std::vector<std::string_view>& arguments, int& status)
-{
-    if (arguments.empty() || arguments.front() != kOption)
-        return false;
-    // The words after the option are the search text (one word when quoted).
-    std::string text;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (i > 1)
-            text += ' ';
-        text += arguments[i];
-    }
-    status = Run(CPelmoraApp::kDataFileName, text, stdout, stderr);
-    return true;
 }
 
 } // namespace muttquery

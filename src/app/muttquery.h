@@ -7,12 +7,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace muttquery {
-
-// The option that asks for the query.
-inline constexpr std::string_view kOption = "--mutt-query";
 
 // Exit statuses: lines were printed, no contact matched, the file could not be read.
 inline constexpr int kFound = 0;
@@ -35,10 +31,5 @@ Result Answer(std::string_view dataFileBytes, std::string_view text);
 // Runs the query for text on the data file at path, printing to out and err;
 // returns the exit status.
 int Run(const std::string& path, std::string_view text, std::FILE* out, std::FILE* err);
-
-// When arguments (argv without the program name) ask for the query, runs it on
-// the data file of the working directory and stores the exit status; false when
-// they do not.
-bool RunFromArguments(const std::vector<std::string_view>& arguments, int& status);
 
 } // namespace muttquery

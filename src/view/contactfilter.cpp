@@ -152,10 +152,17 @@ void CContactFilter::SyncOrderWithRows()
         SetFullOrder(std::move(order));
         return;
     }
-    // The sort is stable, so the shown rows keep the order they have now.
+    // The sort is stable, so the shown rows keep the order they have now. The
+    // rows are filled anew for it: the selected contact is selected again after.
+    const int selectedRow = m_list.GetNextItem(-1, LVNI_SELECTED);
+    const std::uint32_t selected = selectedRow >= 0 ? m_list.GetItemData(selectedRow) : 0;
     ShowRows(m_fullOrder, false);
     m_list.SortColumn(column, header->GetSortDir() == 1);
     SetFullOrder(RowData());
+    if (selected != 0 && selected < m_rank.size()) {
+        const int row = static_cast<int>(m_rank[selected]);
+        m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
 }
 
 void CContactFilter::ShowRows(const std::vector<std::uint32_t>& rows, bool keepSelection)

@@ -193,12 +193,7 @@ void CContactFilter::OnCollectionUpdated()
     const std::size_t count = Document()->m_arrPersons.size();
     if (count < m_fullOrder.size()) {
         // Contacts went away behind the filter: the rows are built anew, filtered.
-        const QString text = m_strText;
-        SetFullOrder(CollectionOrder(count));
-        ShowRows(m_fullOrder, false);
-        m_strText.clear();
-        m_bActive = false;
-        SetText(text);
+        Refilter();
         return;
     }
     // New contacts get rows at the end, shown whatever the search text.
@@ -209,6 +204,24 @@ void CContactFilter::OnCollectionUpdated()
     }
     SetFullOrder(std::move(order));
     m_list.viewport()->update();
+}
+
+void CContactFilter::OnCollectionReplaced()
+{
+    m_bIndexStale = true;
+    m_lastQuery.reset();
+    if (m_bActive)
+        Refilter();
+}
+
+void CContactFilter::Refilter()
+{
+    const QString text = m_strText;
+    SetFullOrder(CollectionOrder(Document()->m_arrPersons.size()));
+    ShowRows(m_fullOrder, false);
+    m_strText.clear();
+    m_bActive = false;
+    SetText(text);
 }
 
 void CContactFilter::OnContactChanged(std::size_t position)

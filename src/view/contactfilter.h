@@ -36,6 +36,9 @@ public:
     // The collection changed as the document tells its views (new contacts, a load):
     // while active, rows of new contacts are appended and shown.
     void OnCollectionUpdated();
+    // Another collection was loaded: while active, its matches are shown in
+    // collection order.
+    void OnCollectionReplaced();
     // The contact at position was edited (its row stays shown until the text changes).
     void OnContactChanged(std::size_t position);
     // The contact at position was removed from the collection. While active the
@@ -48,6 +51,8 @@ private:
     const ContactIndex& Index();
     void Start();
     void Stop();
+    // The rows of every contact in collection order, then the search text again.
+    void Refilter();
     // The rows' order is the truth about the rows shown: when they were sorted
     // since they were filled, the whole order is sorted the same way.
     void SyncOrderWithRows();

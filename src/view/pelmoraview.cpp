@@ -83,6 +83,8 @@ CPelmoraDoc* CPelmoraView::GetDocument() const { return static_cast<CPelmoraDoc*
 void CPelmoraView::OnInitialUpdate()
 {
     View::OnInitialUpdate();
+    m_filter->OnCollectionReplaced();
+    ReportSearchStatus();
     if (!m_bFirstInitialUpdate)
         return;
     m_bFirstInitialUpdate = false;

@@ -258,6 +258,24 @@ TEST_F(FindTest, DeletePropertiesAndNewWorkOnTheShownRows)
     EXPECT_EQ(Rows(), (QStringList{"Bo", QStringLiteral("Jürgen"), "Cy", "Zoe", "Eve"}));
 }
 
+TEST_F(FindTest, OpeningAnotherFileShowsItsMatchesForTheSameText)
+{
+    Start(People());
+    Type(QStringLiteral("an"));
+    ASSERT_EQ(Rows(), (QStringList{"Ann", "Anna"}));
+    const std::vector<CPerson> other = {Contact("Ivan", "Petrov"), Contact("Olga", "Ivanova"), Contact("Tom", "Hanks"),
+                                        Contact("Sue", "Lo"), Contact("Max", "Mu"), Contact("Ada", "Byron")};
+    const std::string bytes = datafile::WritePersons(other);
+    m_env.Write(QStringLiteral("other.dat"), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    m_env.m_files.push_back(m_env.Path(QStringLiteral("other.dat")));
+    m_app->OnFileOpen();
+    ASSERT_EQ(Doc().m_arrPersons.size(), 6u);
+    EXPECT_EQ(Rows(), (QStringList{"Ivan", "Olga", "Tom"}));
+    EXPECT_EQ(StatusText(), QStringLiteral("3 of 6 contacts"));
+    Type(QString());
+    EXPECT_EQ(m_list->GetItemCount(), 6);
+}
+
 class QuickFindTest : public FindTest {
 protected:
     void Open()

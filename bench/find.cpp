@@ -1,8 +1,9 @@
 // Finding as you type on 100,000 contacts: each change of the search text,
 // from the full list to the filtered one, including the rows put into the list
-// and one page of it painted; a further character of the same query; clearing
-// the text again; and the bytes the search index holds per contact.
+// (and, apart, the first page of them painted); a further character of the same
+// query; clearing the text again; and the bytes the search index holds per contact.
 
+#include "app/findbox.h"
 #include "model/contactindex.h"
 #include "model/pelmoradoc.h"
 #include "model_contacts.h"
@@ -43,11 +44,9 @@ struct BenchView {
     }
     ~BenchView() { doc.RemoveView(view.get()); }
 
-    void Search(const QString& text)
-    {
-        view->SetSearchText(text);
-        view->List().viewport()->render(&canvas);
-    }
+    // The rows of the list follow the text; the list repaints later, from the event loop.
+    void Search(const QString& text) { view->SetSearchText(text); }
+    void Paint() { view->List().viewport()->render(&canvas); }
 };
 
 BenchView& View()
@@ -76,6 +75,17 @@ BENCHMARK_CAPTURE(BM_Filter, three_chars, "ber")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Filter, two_words, "ma ro")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Filter, phone_digits, "02 55")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Filter, no_match, "qqqqzz")->Unit(benchmark::kMillisecond);
+
+// The first page of a filtered list painted, as the event loop does after a change.
+void BM_PaintFilteredPage(benchmark::State& state)
+{
+    BenchView& bench = View();
+    bench.Search(QStringLiteral("a"));
+    for (auto _ : state)
+        bench.Paint();
+    bench.Search(QString());
+}
+BENCHMARK(BM_PaintFilteredPage)->Unit(benchmark::kMillisecond);
 
 // A further character of the same query, typed after the previous one.
 void BM_TypeFurther(benchmark::State& state, const char* before, const char* after)
@@ -122,6 +132,23 @@ void BM_PasteMegabyte(benchmark::State& state)
 }
 BENCHMARK(BM_PasteMegabyte)->Unit(benchmark::kMillisecond);
 
+// The same pasted into the find box, which keeps its first characters and searches.
+void BM_PasteIntoFindBox(benchmark::State& state)
+{
+    BenchView& bench = View();
+    CFindBox box;
+    QObject::connect(&box, &QLineEdit::textChanged, bench.view.get(), &CPelmoraView::SetSearchText);
+    const QString pasted = QString(1 << 20, QLatin1Char('k'));
+    for (auto _ : state) {
+        box.insert(pasted);
+        state.PauseTiming();
+        box.clear();
+        state.ResumeTiming();
+    }
+    state.counters["kept_chars"] = static_cast<double>(pasted.left(box.maxLength()).size());
+}
+BENCHMARK(BM_PasteIntoFindBox)->Unit(benchmark::kMillisecond);
+
 // Building the index from the collection (once per change behind the filter).
 void BM_BuildIndex(benchmark::State& state)
 {
@@ -132,6 +159,26 @@ void BM_BuildIndex(benchmark::State& state)
     state.counters["bytes_per_contact"] = static_cast<double>(index.MemoryBytes()) / kContacts;
 }
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
+
+// The index alone, without the list: what the search itself costs.
+void BM_IndexFind(benchmark::State& state, const char* text)
+{
+    static const std::vector<CPerson> persons = benchdata::ContactMaker().Make(kContacts);
+    static const ContactIndex index = [] {
+        ContactIndex built;
+        built.Build(persons);
+        return built;
+    }();
+    const ContactQuery query(text);
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = index.Find(query).size();
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(BM_IndexFind, one_char, "a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndexFind, three_chars, "ber")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndexFind, two_words, "ma ro")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndexFind, phone_digits, "02 55")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

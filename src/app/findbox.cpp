@@ -24,6 +24,7 @@ CFindBox::CFindBox(QWidget* parent) : QLineEdit(parent)
     setObjectName(QStringLiteral("FindBox"));
     setPlaceholderText(tr("Find (Ctrl+F)"));
     setClearButtonEnabled(true);
+    setMaxLength(kMaxLength);
     setMinimumWidth(fontMetrics().horizontalAdvance(placeholderText()) + 60);
     setMaximumWidth(320);
 }

@@ -9,6 +9,10 @@ class CFindBox final : public QLineEdit {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CFindBox)
 public:
+    // Longer texts are cut: a line edit lays out a pasted megabyte for a long
+    // moment, and no contact is found by more than a few words.
+    static constexpr int kMaxLength = 1000;
+
     explicit CFindBox(QWidget* parent = nullptr);
 
     // Ctrl+F: the focus to the field, its text selected.

@@ -6,6 +6,7 @@
 
 #include "model/contactquery.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -30,9 +31,15 @@ public:
 
     bool Matches(std::size_t position, const ContactQuery& query) const;
     // Positions (ascending) of the contacts query matches, at most limit of them;
-    // with within, only among those positions (ascending too).
+    // with within, only among those positions (ascending too; a superset of the
+    // result, which a large one may be searched without).
     std::vector<std::uint32_t> Find(const ContactQuery& query, std::size_t limit = kNoLimit,
                                     const std::vector<std::uint32_t>* within = nullptr) const;
+
+    // The pairs of adjacent bytes a text holds, hashed to 512 bits: a text holds a
+    // word only if its signature has every bit of the word's.
+    using Signature = std::array<std::uint64_t, 8>;
+    static Signature SignatureOf(std::string_view text);
 
 private:
     std::string_view Text(std::size_t position) const;
@@ -41,10 +48,18 @@ private:
     std::vector<std::uint32_t> Candidates(std::string_view word, std::string_view digits) const;
     static void Scan(const std::string& buffer, const std::vector<std::size_t>& starts, std::string_view needle,
                      std::vector<std::uint32_t>& hits);
+    void NoteLengths(std::size_t position);
+    // Every contact whose signature allows the query, tested in full.
+    std::vector<std::uint32_t> FindBySignature(const ContactQuery& query, std::size_t limit) const;
 
     std::string m_text;
     std::string m_digits;
     // Where each contact's part begins; one more entry than contacts.
     std::vector<std::size_t> m_textStart{0};
     std::vector<std::size_t> m_digitStart{0};
+    // The longest part of one contact in each buffer (at least): a longer word is in none.
+    std::size_t m_longestText = 0;
+    std::size_t m_longestDigits = 0;
+    // Each contact's text signature: most contacts are passed over without reading their text.
+    std::vector<Signature> m_signatures;
 };

@@ -58,9 +58,12 @@ void CContactFilter::SetText(const QString& text)
         Stop();
         return;
     }
+    // The rows' order is taken as it is when the filter starts, and checked for
+    // a sort since the last change otherwise.
     if (!m_bActive)
         Start();
-    SyncOrderWithRows();
+    else
+        SyncOrderWithRows();
 
     const ContactIndex& index = Index();
     const bool narrows = m_lastQuery && query.Narrows(*m_lastQuery);
@@ -169,13 +172,22 @@ void CContactFilter::ShowRows(const std::vector<std::uint32_t>& rows, bool keepS
 {
     const int selectedRow = m_list.GetNextItem(-1, LVNI_SELECTED);
     const std::uint32_t selected = keepSelection && selectedRow >= 0 ? m_list.GetItemData(selectedRow) : 0;
-    m_list.DeleteAllItems();
-    m_list.ReserveItems(static_cast<int>(rows.size()));
     int selectRow = -1;
-    for (std::uint32_t data : rows) {
-        const int row = m_list.InsertItemWithData(m_list.GetItemCount(), data);
-        if (data == selected)
-            selectRow = row;
+    if (m_list.GetCategorySet()) {
+        // While grouping, the category set places every row it is given.
+        m_list.DeleteAllItems();
+        for (std::uint32_t data : rows) {
+            const int row = m_list.InsertItemWithData(m_list.GetItemCount(), data);
+            if (data == selected)
+                selectRow = row;
+        }
+    } else {
+        m_list.SetItemsData(rows);
+        if (selected != 0) {
+            const auto at = std::find(rows.begin(), rows.end(), selected);
+            if (at != rows.end())
+                selectRow = static_cast<int>(at - rows.begin());
+        }
     }
     if (selectRow >= 0) {
         m_list.SetItemState(selectRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

@@ -43,6 +43,7 @@ CQuickFindWnd::CQuickFindWnd(CContactFilter& filter, CContactListCtrl& list)
     setWindowTitle(tr("Find Contact"));
     m_edit->setObjectName(QStringLiteral("QuickFindText"));
     m_edit->setClearButtonEnabled(true);
+    m_edit->setMaxLength(kMaxTextLength);
     m_edit->setPlaceholderText(tr("Name, e-mail or phone"));
     m_matches->setObjectName(QStringLiteral("QuickFindMatches"));
     m_matches->setColumnCount(3);

@@ -20,6 +20,8 @@ class CQuickFindWnd final : public QWidget {
     Q_DISABLE_COPY_MOVE(CQuickFindWnd)
 public:
     static constexpr int kMaxMatches = 10;
+    // As in the toolbar's find box: a pasted megabyte is cut, not laid out.
+    static constexpr int kMaxTextLength = 1000;
 
     // Searches with filter; opens contacts in list's property sheet.
     CQuickFindWnd(CContactFilter& filter, CContactListCtrl& list);

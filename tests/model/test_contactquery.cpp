@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,6 +213,77 @@ TEST(ContactIndex, FollowsReplacedErasedAndAppendedContacts)
     for (const char* text : {"lee", "lindqvist", "jurgen", "0101", "marvin", "a", "note"}) {
         const ContactQuery query(text);
         EXPECT_EQ(index.Find(query), DirectMatches(persons, query)) << text;
+    }
+}
+
+// Many contacts of a small alphabet, so that words occur partly, across fields
+// and at the ends of the buffers: the index must agree with the contacts on
+// every query, with and without a limit, a set to search within, and changes.
+TEST(ContactIndex, AgreesWithTheContactsOnARandomCollection)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto word = [&](const char* alphabet, int low, int high) {
+        const std::string letters(alphabet);
+        std::string text(static_cast<std::size_t>(pick(low, high)), ' ');
+        for (char& c : text)
+            c = letters[static_cast<std::size_t>(pick(0, static_cast<int>(letters.size()) - 1))];
+        return text;
+    };
+    std::vector<CPerson> persons(700);
+    for (CPerson& person : persons) {
+        for (int id = 1; id <= CPerson::kFieldCount; ++id)
+            if (pick(0, 3) == 0)
+                person.SetField(id, ContactQuery::IsPhoneField(id) ? word("0123 +-()", 0, 12) : word("abcd é", 0, 30));
+    }
+    ContactIndex index;
+    index.Build(persons);
+
+    std::vector<std::string> queries;
+    for (int i = 0; i < 150; ++i) {
+        std::string text;
+        for (int w = pick(1, 3); w > 0; --w)
+            text += (pick(0, 2) == 0 ? word("0123-", 1, 5) : word("abcdEé", 1, 6)) + " ";
+        queries.push_back(text);
+    }
+    queries.push_back(std::string(40, 'a'));  // longer than any field
+    for (const std::string& text : queries) {
+        const ContactQuery query(text);
+        const std::vector<std::uint32_t> expected = DirectMatches(persons, query);
+        ASSERT_EQ(index.Find(query), expected) << text;
+        const std::vector<std::uint32_t> firstFew(expected.begin(), expected.begin() + std::min<std::size_t>(3, expected.size()));
+        ASSERT_EQ(index.Find(query, 3), firstFew) << text;
+        // Within a superset of the matches, small or large, the result is the same.
+        std::vector<std::uint32_t> small, large;
+        for (std::uint32_t p = 0; p < persons.size(); ++p) {
+            const bool match = std::binary_search(expected.begin(), expected.end(), p);
+            if (match || p % 97 == 0)
+                small.push_back(p);
+            if (match || p % 2 == 0)
+                large.push_back(p);
+        }
+        ASSERT_EQ(index.Find(query, ContactIndex::kNoLimit, &small), expected) << text;
+        ASSERT_EQ(index.Find(query, ContactIndex::kNoLimit, &large), expected) << text;
+    }
+
+    // Changes one at a time keep it in step with the collection.
+    for (int i = 0; i < 50; ++i) {
+        const auto replaced = static_cast<std::size_t>(pick(0, static_cast<int>(persons.size()) - 1));
+        persons[replaced].SetField(pick(1, CPerson::kFieldCount), word("abcd", 0, 20));
+        index.Replace(replaced, persons[replaced]);
+        const auto erased = static_cast<std::size_t>(pick(0, static_cast<int>(persons.size()) - 1));
+        persons.erase(persons.begin() + static_cast<std::ptrdiff_t>(erased));
+        index.Erase(erased);
+        CPerson added;
+        added.SetField(CPerson::Notes, word("abcd ", 1, 40));
+        added.SetField(CPerson::Pager, word("0123", 1, 8));
+        persons.push_back(added);
+        index.Append(added);
+    }
+    ASSERT_EQ(index.Size(), persons.size());
+    for (std::size_t i = 0; i < 100; ++i) {
+        const ContactQuery query(queries[i]);
+        ASSERT_EQ(index.Find(query), DirectMatches(persons, query)) << queries[i];
     }
 }
 

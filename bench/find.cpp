@@ -105,6 +105,24 @@ void BM_TypeFurther(benchmark::State& state, const char* before, const char* aft
 BENCHMARK_CAPTURE(BM_TypeFurther, a_to_ar, "a", "ar")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TypeFurther, ber_to_bert, "ber", "bert")->Unit(benchmark::kMillisecond);
 
+// The first search after a contact was added (New, Import): the index takes the
+// new contact alone, not the whole collection again.
+void BM_FilterAfterNewContact(benchmark::State& state)
+{
+    BenchView& bench = View();
+    benchdata::ContactMaker maker(99);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Search(QString());
+        bench.doc.m_arrPersons.push_back(maker.Make());
+        bench.doc.UpdateAllViews(nullptr);
+        state.ResumeTiming();
+        bench.Search(QStringLiteral("ber"));
+    }
+    bench.Search(QString());
+}
+BENCHMARK(BM_FilterAfterNewContact)->Unit(benchmark::kMillisecond);
+
 // From a filtered list back to every contact, in the current order.
 void BM_Clear(benchmark::State& state)
 {

@@ -58,3 +58,9 @@ void CFindBox::keyPressEvent(QKeyEvent* event)
         emit listRequested();
     }
 }
+
+void CFindBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    emit focusEntered();
+}

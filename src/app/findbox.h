@@ -19,6 +19,8 @@ public:
     void Activate();
 
 signals:
+    // The field took the focus: a search may follow.
+    void focusEntered();
     // Escape was pressed (the text is cleared already).
     void escapePressed();
     // Down or Enter: the list should take over with its first row.
@@ -27,4 +29,5 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 };

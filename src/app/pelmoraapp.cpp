@@ -112,6 +112,7 @@ void CPelmoraApp::ConnectFindBox()
     QObject::connect(box, &QLineEdit::textChanged, m_view, &CPelmoraView::SetSearchText);
     QObject::connect(box, &CFindBox::escapePressed, m_view, &CPelmoraView::FocusList);
     QObject::connect(box, &CFindBox::listRequested, m_view, &CPelmoraView::FocusFirstRow);
+    QObject::connect(box, &CFindBox::focusEntered, m_view, &CPelmoraView::PrepareSearch);
     QObject::connect(m_view, &CPelmoraView::searchStatusChanged, m_frame.get(), &CMainFrame::ShowSearchStatus);
 }
 

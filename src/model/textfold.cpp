@@ -86,12 +86,15 @@ char32_t FromCp1252(unsigned char byte)
 
 void AppendFoldedAscii(std::string_view bytes, std::string& out)
 {
+    const std::size_t at = out.size();
+    out.resize(at + bytes.size());
+    char* to = out.data() + at;
     for (char c : bytes) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
         else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = ' ';
-        out += c;
+        *to++ = c;
     }
 }
 

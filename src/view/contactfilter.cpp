@@ -196,9 +196,23 @@ void CContactFilter::ShowRows(const std::vector<std::uint32_t>& rows, bool keepS
     m_list.viewport()->update();
 }
 
+void CContactFilter::Prepare()
+{
+    if (Document())
+        Index();
+}
+
 void CContactFilter::OnCollectionUpdated()
 {
-    m_bIndexStale = true;
+    // Contacts are added at the end (New, Import): the index takes the new ones
+    // alone. Any other change is not known in detail, and the index is rebuilt.
+    const std::size_t contacts = Document() ? Document()->m_arrPersons.size() : 0;
+    if (!m_bIndexStale && contacts > m_index.Size()) {
+        for (std::size_t position = m_index.Size(); position < contacts; ++position)
+            m_index.Append(Document()->m_arrPersons[position]);
+    } else {
+        m_bIndexStale = true;
+    }
     m_lastQuery.reset();
     if (!m_bActive)
         return;

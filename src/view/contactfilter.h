@@ -30,6 +30,10 @@ public:
     int ShownCount() const;
     int TotalCount() const;
 
+    // Builds the search index ahead of the first search (a long moment on a large
+    // collection, better spent when the user is about to type than at the first key).
+    void Prepare();
+
     // The first contacts (positions, at most limit) that text matches, in collection order.
     std::vector<std::uint32_t> Find(const QString& text, std::size_t limit);
 

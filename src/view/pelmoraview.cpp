@@ -259,6 +259,8 @@ void CPelmoraView::SetSearchText(const QString& text)
     ReportSearchStatus();
 }
 
+void CPelmoraView::PrepareSearch() { m_filter->Prepare(); }
+
 void CPelmoraView::ReportSearchStatus()
 {
     emit searchStatusChanged(m_filter->IsActive()

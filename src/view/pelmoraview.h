@@ -45,6 +45,8 @@ public:
     // Searching: while the text holds a word only the matching contacts are shown.
     void SetSearchText(const QString& text);
     CContactFilter& Filter() const { return *m_filter; }
+    // The search field took the focus: the search index is built now if it must be.
+    void PrepareSearch();
     // The focus goes to the list; with FocusFirstRow the first shown row is selected.
     void FocusList();
     void FocusFirstRow();

@@ -82,6 +82,7 @@ void CQuickFindWnd::Popup()
     raise();
     activateWindow();
     m_edit->setFocus();
+    m_filter.Prepare();
 }
 
 void CQuickFindWnd::Refresh()

@@ -42,6 +42,7 @@ inline constexpr int ID_DIAL_BUSINESS            = 32788;
 inline constexpr int ID_EMAIL                    = 32789;
 inline constexpr int ID_DIAL_MOBILE              = 32790;
 inline constexpr int ID_FIND_CONTACT             = 32791;
+inline constexpr int ID_EDIT_FIND                = 32792;
 inline constexpr int ID_VIEW_START_AT_LOGIN      = 32900;
 
 // Commands of the grid list control's header menu: ID_GRID_* in gridlist/gridcommands.h
@@ -54,7 +55,6 @@ inline constexpr int ID_FILE_PRINT_SETUP         = 57606;
 inline constexpr int ID_FILE_PRINT               = 57607;
 inline constexpr int ID_EDIT_COPY                = ID_GRID_EDIT_COPY;
 inline constexpr int ID_EDIT_CUT                 = ID_GRID_EDIT_CUT;
-inline constexpr int ID_EDIT_FIND                = 57636;
 inline constexpr int ID_EDIT_PASTE               = ID_GRID_EDIT_PASTE;
 inline constexpr int ID_EDIT_UNDO                = ID_GRID_EDIT_UNDO;
 inline constexpr int ID_APP_ABOUT                = 57664;

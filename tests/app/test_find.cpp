@@ -138,6 +138,19 @@ TEST_F(FindTest, TheFindBoxSitsAtTheRightEndOfTheToolbar)
     ASSERT_NE(toolBar, nullptr);
     EXPECT_EQ(toolBar->widgetForAction(toolBar->actions().last()), m_box);
     EXPECT_GT(m_box->geometry().left(), toolBar->width() / 2);
+
+    // Ctrl+F brings a hidden toolbar back with the field.
+    Run(ID_VIEW_TOOLBAR);
+    ASSERT_FALSE(toolBar->isVisible());
+    QTest::keyClick(m_app->Frame()->windowHandle(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(toolBar->isVisible());
+    EXPECT_TRUE(m_box->hasFocus());
+
+    // A pasted megabyte is cut to the field's length and simply finds nobody.
+    m_box->insert(QString(1 << 20, QLatin1Char('k')));
+    EXPECT_EQ(m_box->text().size(), CFindBox::kMaxLength);
+    EXPECT_EQ(m_list->GetItemCount(), 0);
+    EXPECT_EQ(StatusText(), QStringLiteral("0 of 5 contacts"));
 }
 
 TEST_F(FindTest, EveryKeystrokeFiltersAndTheKeysMoveBetweenFieldAndList)

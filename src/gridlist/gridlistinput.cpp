@@ -7,6 +7,7 @@
 #include "gridlist/gridheaderctrl.h"
 #include "gridlist/gridtipwnd.h"
 #include "gridlist/iconmenu.h"
+#include "platform/listctrlaccessible.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -31,6 +32,7 @@ void CGridListCtrl::OnNotifyClick(const ListNotify& n)
                 InvalidateCell(row, m_nCursorColumn);
             InvalidateCell(row, column);
             m_nCursorColumn = column;
+            listaccessible::NotifyFocus(*this);
         }
         // The list's own button-down handling has normally focused the row already;
         // a click that finds it unfocused only gives it the focus.
@@ -44,6 +46,7 @@ bool CGridListCtrl::MoveCursorColumn(int nTo)
 {
     const int old = m_nCursorColumn;
     m_nCursorColumn = nTo;
+    listaccessible::NotifyFocus(*this);
     const int focused = GetNextItem(-1, LVNI_FOCUSED);
     if (focused < 0)
         return false;

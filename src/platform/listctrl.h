@@ -52,6 +52,9 @@ constexpr unsigned ODS_SELECTED = 0x0001, ODS_FOCUS = 0x0010;
 
 class ListCtrl;
 
+// Whether a row opens and closes like a tree node (a group's heading row).
+enum class RowExpansion { None, Collapsed, Expanded };
+
 // The owner's answer to a text or image the list does not store.
 struct DispInfo {
     unsigned mask = 0;       // LVIF_TEXT and/or LVIF_IMAGE: what is asked
@@ -204,6 +207,16 @@ public:
     void RemeasureItems();
     // Called by in-place editors when an edit of (row, column) ended.
     void NotifyEndLabelEdit(const LabelEdit& edit);
+
+    // What assistive technology reads (listctrlaccessible.h): a cell's text as
+    // shown, a row's longer description, the column whose cell has the focus
+    // in the focused row, and whether a row is an open or closed group heading.
+    virtual QString AccessibleCellText(int row, int column) const { return GetItemText(row, column); }
+    virtual QString AccessibleRowDescription(int row) const { (void)row; return {}; }
+    virtual int AccessibleFocusColumn() const { return 0; }
+    // The cell's rectangle in viewport coordinates.
+    virtual Rect AccessibleCellRect(int row, int column) const;
+    virtual RowExpansion AccessibleRowExpansion(int row) const { (void)row; return RowExpansion::None; }
 
 protected:
     // Replaces the header with header (owned from now on), keeping the items.

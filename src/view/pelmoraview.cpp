@@ -3,6 +3,7 @@
 #include "gridlist/gridcolumnset.h"
 #include "model/pelmoradoc.h"
 #include "platform/messagebox.h"
+#include "platform/syscolors.h"
 #include "platform/textcodec.h"
 #include "res/resource.h"
 #include "view/contactactions.h"
@@ -44,6 +45,12 @@ constexpr std::array<ColumnDef, 29> kColumns{{
 
 const QColor kLinkBlue(0, 0, 255);
 const QColor kPhoneTeal(0, 150, 150);
+
+// The link and phone colours, lightened on a dark palette so that they stay readable.
+QColor ReadableCellColor(const QColor& color)
+{
+    return ReadableOn(color, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT));
+}
 
 bool IsLinkColumn(int id) { return id == CPerson::Email || id == CPerson::PersonalWebPage || id == CPerson::BusinessWebPage; }
 bool IsPhoneColumn(int id) { return id == CPerson::HomePhone || id == CPerson::BusinessPhone; }
@@ -135,10 +142,10 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
     switch (request.nKind) {
     case GCR_CELLFORMAT:
         if (IsLinkColumn(request.nColumnId)) {
-            request.crText = kLinkBlue;
+            request.crText = ReadableCellColor(kLinkBlue);
             request.nFlags = GCF_USE_COLOR;
         } else if (IsPhoneColumn(request.nColumnId)) {
-            request.crText = kPhoneTeal;
+            request.crText = ReadableCellColor(kPhoneTeal);
             request.nFlags = GCF_FONT_BOLD | GCF_USE_COLOR;
         } else {
             request.hFont = &m_fontCells;
@@ -151,7 +158,7 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
     case GCR_PREVIEW: {
         const auto& persons = GetDocument()->m_arrPersons;
         if (request.pDC && request.dwItemData >= 1 && request.dwItemData <= persons.size()) {
-            const QColor previous = request.pDC->SetTextColor(kLinkBlue);
+            const QColor previous = request.pDC->SetTextColor(ReadableCellColor(kLinkBlue));
             // The band spans every column of the row; the notes are broken into
             // lines at the part of it that is in view, so that they can be read.
             Rect area = request.rcArea;
@@ -161,6 +168,13 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
                                   DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
             request.pDC->SetTextColor(previous);
         }
+        return 1;
+    }
+    case GCR_PREVIEWTEXT: {
+        const auto& persons = GetDocument()->m_arrPersons;
+        if (request.dwItemData < 1 || request.dwItemData > persons.size())
+            return 0;
+        request.strText = textcodec::ToDisplay(persons[request.dwItemData - 1].Field(CPerson::Notes));
         return 1;
     }
     default:
@@ -176,7 +190,7 @@ bool CPelmoraView::event(QEvent* event)
         GRIDCELLREQUEST& request = message->Request();
         if (request.nKind == GCR_CELLFORMAT) {
             if (IsLinkColumn(request.nColumnId)) {
-                request.crText = kLinkBlue;
+                request.crText = ReadableCellColor(kLinkBlue);
                 request.nFlags = GCF_USE_COLOR;
             }
             message->nResult = 1;

@@ -166,9 +166,12 @@ void CMainFrame::CreateStatusBar()
     m_readyLabel = new QLabel(FromRes(res::String(IDS_IDLEMESSAGE)), this);
     statusBar()->addWidget(m_readyLabel, 1);
     int index = 0;
+    // The panes show short marks; a screen reader says what each one stands for.
+    const QString spoken[] = {tr("Caps Lock"), tr("Num Lock"), tr("Scroll Lock")};
     for (int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
         auto* indicator = new QLabel(FromRes(res::String(id)), this);
         indicator->setObjectName(FromRes(res::String(id)));
+        indicator->setAccessibleName(spoken[index]);
         indicator->setAlignment(Qt::AlignCenter);
         indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(indicator->text()) + 12);
         indicator->setEnabled(false);

@@ -20,7 +20,6 @@ ListCtrl::ListCtrl(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     SetHeaderCtrl(new HeaderCtrl);
     m_cyItem = MeasureItem();
-    listaccessible::Install();
 }
 
 ListCtrl::~ListCtrl()

@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <map>
@@ -386,18 +387,14 @@ QAccessibleInterface* ListFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
+void InstallListFactory() { QAccessible::installFactory(ListFactory); }
+
 } // namespace
 
-namespace listaccessible {
+// Before any list exists, so that no list is ever given a plain widget's interface.
+Q_COREAPP_STARTUP_FUNCTION(InstallListFactory)
 
-void Install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(ListFactory);
-        return true;
-    }();
-    (void)installed;
-}
+namespace listaccessible {
 
 void NotifyFocus(ListCtrl& list)
 {

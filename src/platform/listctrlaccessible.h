@@ -13,10 +13,6 @@ class QAccessibleEvent;
 
 namespace listaccessible {
 
-// Registers the interface factory with Qt; the list's constructor calls it, once
-// is enough and more calls do nothing.
-void Install();
-
 // What the list tells clients; each returns at once until a client has asked
 // for the list's interface.
 // The focused cell moved (another row, or another focus column).

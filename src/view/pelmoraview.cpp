@@ -75,6 +75,7 @@ CPelmoraView::CPelmoraView(QWidget* parent)
 {
     setObjectName(QString::number(IDD_PELMORA_FORM));
     m_wndList->SetOwner(this);
+    m_wndList->setAccessibleName(tr("Contacts"));
     BindCommands();
 }
 

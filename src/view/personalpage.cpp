@@ -47,6 +47,7 @@ CPersonalPage::CPersonalPage(QWidget* parent) : PropertyPage(QStringLiteral("Per
     m_editEmail = NewEdit(IDC_EMAIL);
     auto* notesGroup = new QGroupBox(this);
     m_editNotes = NewMultiLineEdit(IDC_NOTES, 0, false);
+    m_editNotes->setAccessibleName(tr("Notes"));  // named by its group's title, which is no buddy
 
     auto* names = new QGridLayout(nameGroup);
     names->addWidget(NewLabel(QStringLiteral("&First:"), m_editFirst), 0, 0);

@@ -132,6 +132,19 @@ void CMainFrame::CreateMenus()
         connect(menu, &QMenu::aboutToShow, m_actions, &CommandActions::UpdateAll);
 }
 
+void CMainFrame::ShowActionMenu(QPoint globalPos)
+{
+    // The menu bar's menu that holds the E-Mail command is the Action menu.
+    QAction* email = m_actions->Action(ID_EMAIL);
+    for (QAction* top : menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu && menu->actions().contains(email)) {
+            menu->exec(globalPos);
+            return;
+        }
+    }
+}
+
 void CMainFrame::CreateToolBar()
 {
     m_toolBar = addToolBar(QStringLiteral("Toolbar"));

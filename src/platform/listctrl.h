@@ -115,6 +115,8 @@ public:
     virtual bool OnListHeaderBeginTrack(ListCtrl& list, int pos) { (void)list; (void)pos; return false; }
     virtual bool OnListHeaderItemChanging(ListCtrl& list, int pos, int w) { (void)list; (void)pos; (void)w; return false; }
     virtual void OnListHeaderRClick(ListCtrl& list, QPoint globalPos) { (void)list; (void)globalPos; }
+    // Shift+F10 or the Menu key in the list: the focused row's menu, shown at globalPos.
+    virtual void OnListContextMenu(ListCtrl& list, QPoint globalPos) { (void)list; (void)globalPos; }
 };
 
 class ListCtrl : public QAbstractScrollArea, private HeaderListener {
@@ -293,6 +295,9 @@ private:
     void HeaderItemClick(int pos) override;
     bool HeaderDividerDblClick(int pos) override;
     void HeaderRClick(QPoint globalPos) override;
+    void HeaderFocusItemChanged(int pos) override;
+    // Where the keyboard's context menu opens: under the focused row's start.
+    QPoint ContextMenuPoint() const;
 
     std::vector<Item> m_items;
     HeaderCtrl* m_pHeader = nullptr;

@@ -208,8 +208,12 @@ QAccessible::State CellAccessible::state() const
         st.invalid = true;
         return st;
     }
-    if (m_row < 0)
+    if (m_row < 0) {
+        HeaderCtrl* header = m_list->GetHeaderCtrl();
+        st.focusable = true;
+        st.focused = header->hasFocus() && header->GetFocusItem() == m_column;
         return st;
+    }
     st.selectable = true;
     st.focusable = true;
     st.multiSelectable = !(m_list->GetListStyle() & LVS_SINGLESEL);
@@ -403,6 +407,17 @@ void NotifyFocus(ListCtrl& list)
         return;
     if (QAccessibleInterface* cell = table->focusChild()) {
         QAccessibleEvent event(cell, QAccessible::Focus);
+        Send(event);
+    }
+}
+
+void NotifyHeaderFocus(ListCtrl& list, int column)
+{
+    TableAccessible* table = TableOf(list);
+    if (!table || !list.GetHeaderCtrl()->hasFocus())
+        return;
+    if (QAccessibleInterface* header = table->Cell(-1, column)) {
+        QAccessibleEvent event(header, QAccessible::Focus);
         Send(event);
     }
 }

@@ -17,6 +17,8 @@ namespace listaccessible {
 // for the list's interface.
 // The focused cell moved (another row, or another focus column).
 void NotifyFocus(ListCtrl& list);
+// The header has the focus, on its item at column.
+void NotifyHeaderFocus(ListCtrl& list, int column);
 // A row joined or left the selection.
 void NotifySelection(ListCtrl& list, int row, bool selected);
 // Rows or columns were inserted, deleted or reordered; announced once per turn

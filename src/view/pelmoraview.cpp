@@ -138,6 +138,12 @@ void CPelmoraView::OnListGetDispInfo(ListCtrl&, DispInfo& info)
         info.iImage = 0;
 }
 
+void CPelmoraView::OnListContextMenu(ListCtrl&, QPoint globalPos)
+{
+    if (m_fnRowMenu)
+        m_fnRowMenu(globalPos);
+}
+
 int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
 {
     switch (request.nKind) {

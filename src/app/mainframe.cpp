@@ -172,6 +172,10 @@ void CMainFrame::CreateToolBar()
         m_dialButton->setMenu(dropDown);
         m_dialButton->setPopupMode(QToolButton::MenuButtonPopup);
     }
+    // The toolbar's own button for the buttons that do not fit has no text.
+    for (QToolButton* button : m_toolBar->findChildren<QToolButton*>())
+        if (qstrcmp(button->metaObject()->className(), "QToolBarExtension") == 0)
+            button->setAccessibleName(tr("More Buttons"));
 }
 
 void CMainFrame::CreateStatusBar()

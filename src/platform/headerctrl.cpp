@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -278,8 +279,12 @@ void HeaderCtrl::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     m_nFocusItem = std::clamp(m_nFocusItem, 0, std::max(0, GetItemCount() - 1));
     update();
-    if (m_pListener)
-        m_pListener->HeaderFocusItemChanged(m_nFocusItem);
+    // Told after the focus change itself has been announced, so that the item,
+    // not the header as a whole, is what a screen reader says last.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && m_pListener)
+            m_pListener->HeaderFocusItemChanged(m_nFocusItem);
+    });
 }
 
 void HeaderCtrl::focusOutEvent(QFocusEvent* event)

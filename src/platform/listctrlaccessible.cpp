@@ -179,7 +179,10 @@ QString CellAccessible::text(QAccessible::Text t) const
         return {};
     if (m_row < 0) {
         const HeaderItem* item = m_list->GetHeaderCtrl()->Item(m_column);
-        return t == QAccessible::Name && item ? item->text : QString();
+        if (t != QAccessible::Name || !item)
+            return {};
+        // A column without a label (the row numbers) is still named.
+        return item->text.isEmpty() ? QCoreApplication::translate("ListCtrl", "Column %1").arg(m_column + 1) : item->text;
     }
     switch (t) {
     case QAccessible::Name: return m_list->AccessibleCellText(m_row, m_column);

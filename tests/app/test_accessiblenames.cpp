@@ -64,6 +64,8 @@ TEST_F(AccessibleNamesTest, ToolbarButtonsAndStatusPanesHaveNames)
         ++buttons;
     }
     EXPECT_GE(buttons, 5);
+    for (QToolButton* button : toolBar->findChildren<QToolButton*>())
+        ExpectSpeakable(NameOf(button), QString::fromLatin1(button->metaObject()->className()));
 
     QStringList panes;
     for (QLabel* label : m_frame->statusBar()->findChildren<QLabel*>())

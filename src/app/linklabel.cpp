@@ -144,7 +144,7 @@ void CLinkLabel::MarkVisited(bool visited)
 
 void CLinkLabel::ShowOpenError(int code)
 {
-    msgbox::Show(QStringLiteral("Unable to open hyperlink:\n\n") + OpenErrorMessage(code),
+    msgbox::Show(tr("Unable to open hyperlink:\n\n") + OpenErrorMessage(code),
                  msgbox::MB_OK | msgbox::MB_ICONWARNING, this);
 }
 

@@ -46,7 +46,7 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
 
 bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 {
-    msgbox::SetCaption(QString::fromUtf8(res::String(IDS_APP_TITLE).data()));
+    msgbox::SetCaption(res::Text(IDS_APP_TITLE));
 
     m_hIcon = icons::Bundled(QStringLiteral("pelmora"));
     if (m_hIcon.isNull()) {

@@ -108,11 +108,11 @@ void CGridListCtrl::OnHeaderRClick(QPoint globalPos)
             }
     }
     CIconMenu menu;
-    menu.AppendMenu(ID_GRID_SORT_ASCENDING, QStringLiteral("Sort ascending"));
-    menu.AppendMenu(ID_GRID_SORT_DESCENDING, QStringLiteral("Sort descending"));
+    menu.AppendMenu(ID_GRID_SORT_ASCENDING, tr("Sort ascending"));
+    menu.AppendMenu(ID_GRID_SORT_DESCENDING, tr("Sort descending"));
     menu.AppendSeparator();
-    menu.AppendMenu(ID_GRID_CUSTOMIZE_COLUMNS, QStringLiteral("Customize header"));
-    menu.AppendMenu(ID_GRID_COLUMN_FORMAT, QStringLiteral("Header format"));
+    menu.AppendMenu(ID_GRID_CUSTOMIZE_COLUMNS, tr("Customize header"));
+    menu.AppendMenu(ID_GRID_COLUMN_FORMAT, tr("Header format"));
     menu.LoadToolbar(IDR_GRID_TOOLBAR);
     menu.MakeOwnerDraw();
     menu.UpdateMenuUI([this](int id) { return IsHeaderMenuCommandEnabled(id); });

@@ -246,7 +246,7 @@ void CPelmoraView::OnDelete()
     if (!person)
         return;
     const std::size_t position = m_wndList->GetItemData(row) - 1;
-    const QString question = QStringLiteral("Confirm delete of %1").arg(textcodec::ToDisplay(person->Field(CPerson::Name)));
+    const QString question = tr("Confirm delete of %1").arg(textcodec::ToDisplay(person->Field(CPerson::Name)));
     if (msgbox::Show(question, msgbox::MB_YESNO | msgbox::MB_ICONQUESTION | msgbox::MB_DEFBUTTON2, this) != msgbox::IDYES)
         return;
     auto& persons = GetDocument()->m_arrPersons;

@@ -404,6 +404,121 @@
     </message>
 </context>
 <context>
+    <name>Columns</name>
+    <message>
+        <source>First Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Last Name</source>
+        <translation>Cognome</translation>
+    </message>
+    <message>
+        <source>Middle Name</source>
+        <translation>Secondo nome</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome visualizzato</translation>
+    </message>
+    <message>
+        <source>Nickname</source>
+        <translation>Soprannome</translation>
+    </message>
+    <message>
+        <source>E-mail Address</source>
+        <translation>Indirizzo e-mail</translation>
+    </message>
+    <message>
+        <source>Home Street</source>
+        <translation>Via (casa)</translation>
+    </message>
+    <message>
+        <source>Home City</source>
+        <translation>Città (casa)</translation>
+    </message>
+    <message>
+        <source>Home Postal Code</source>
+        <translation>CAP (casa)</translation>
+    </message>
+    <message>
+        <source>Home State</source>
+        <translation>Provincia (casa)</translation>
+    </message>
+    <message>
+        <source>Home Country</source>
+        <translation>Paese (casa)</translation>
+    </message>
+    <message>
+        <source>Home Phone</source>
+        <translation>Telefono casa</translation>
+    </message>
+    <message>
+        <source>Home Fax</source>
+        <translation>Fax casa</translation>
+    </message>
+    <message>
+        <source>Cellular</source>
+        <translation>Cellulare</translation>
+    </message>
+    <message>
+        <source>Personal Web Page</source>
+        <translation>Pagina web personale</translation>
+    </message>
+    <message>
+        <source>Business Street</source>
+        <translation>Via (lavoro)</translation>
+    </message>
+    <message>
+        <source>Business City</source>
+        <translation>Città (lavoro)</translation>
+    </message>
+    <message>
+        <source>Business Postal Code</source>
+        <translation>CAP (lavoro)</translation>
+    </message>
+    <message>
+        <source>Business State</source>
+        <translation>Provincia (lavoro)</translation>
+    </message>
+    <message>
+        <source>Business Country</source>
+        <translation>Paese (lavoro)</translation>
+    </message>
+    <message>
+        <source>Business Web Page</source>
+        <translation>Pagina web di lavoro</translation>
+    </message>
+    <message>
+        <source>Business Phone</source>
+        <translation>Telefono lavoro</translation>
+    </message>
+    <message>
+        <source>Business Fax</source>
+        <translation>Fax lavoro</translation>
+    </message>
+    <message>
+        <source>Pager</source>
+        <translation>Cercapersone</translation>
+    </message>
+    <message>
+        <source>Company</source>
+        <translation>Azienda</translation>
+    </message>
+    <message>
+        <source>Job Title</source>
+        <translation>Qualifica</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Reparto</translation>
+    </message>
+    <message>
+        <source>Office Location</source>
+        <translation>Ufficio</translation>
+    </message>
+</context>
+<context>
     <name>ContactActions</name>
     <message>
         <source>Unable to dial the number</source>

@@ -1,6 +1,7 @@
 #include "app/findbox.h"
 
 #include <QKeyEvent>
+#include <QToolButton>
 
 namespace {
 
@@ -25,6 +26,9 @@ CFindBox::CFindBox(QWidget* parent) : QLineEdit(parent)
     setPlaceholderText(tr("Find (Ctrl+F)"));
     setClearButtonEnabled(true);
     setMaxLength(kMaxLength);
+    setAccessibleName(tr("Find"));
+    for (QToolButton* button : findChildren<QToolButton*>())
+        button->setAccessibleName(tr("Clear"));
     setMinimumWidth(fontMetrics().horizontalAdvance(placeholderText()) + 60);
     setMaximumWidth(320);
 }

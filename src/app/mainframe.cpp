@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -101,8 +102,8 @@ void CMainFrame::CreateActions()
                    ID_PLACE_IN_TRAY, ID_DISPLAY_PELMORA, ID_FILE_OPEN, ID_FILE_SAVE, ID_VIEW_START_AT_LOGIN,
                    ID_EDIT_FIND, ID_FIND_CONTACT}) {
         QAction* action = m_actions->Action(id);
-        action->setStatusTip(FromRes(res::StatusText(id)));
-        const QString tip = FromRes(res::TooltipText(id));
+        action->setStatusTip(res::StatusTip(id));
+        const QString tip = res::ToolTip(id);
         if (!tip.isEmpty())
             action->setToolTip(tip);
         const QString icon = IconName(id);
@@ -111,8 +112,8 @@ void CMainFrame::CreateActions()
     }
     for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_START_AT_LOGIN, ID_VIEW_NOTES})
         m_actions->Action(id)->setCheckable(true);
-    m_actions->Action(ID_DIAL)->setText(QStringLiteral("Dial"));
-    m_actions->Action(ID_PLACE_IN_TRAY)->setText(QStringLiteral("Place in Tray"));
+    m_actions->Action(ID_DIAL)->setText(tr("Dial"));
+    m_actions->Action(ID_PLACE_IN_TRAY)->setText(tr("Place in Tray"));
 
     // Accelerator table 128: every key reaches its command, menu item or not.
     std::map<int, QList<QKeySequence>> keys;
@@ -134,9 +135,22 @@ void CMainFrame::CreateMenus()
         connect(menu, &QMenu::aboutToShow, m_actions, &CommandActions::UpdateAll);
 }
 
+void CMainFrame::ShowActionMenu(QPoint globalPos)
+{
+    // The menu bar's menu that holds the E-Mail command is the Action menu.
+    QAction* email = m_actions->Action(ID_EMAIL);
+    for (QAction* top : menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu && menu->actions().contains(email)) {
+            menu->exec(globalPos);
+            return;
+        }
+    }
+}
+
 void CMainFrame::CreateToolBar()
 {
-    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar = addToolBar(tr("Toolbar"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
     m_toolBar->setIconSize(QSize(32, 32));
     m_toolBar->setMovable(false);
@@ -161,27 +175,40 @@ void CMainFrame::CreateToolBar()
         m_dialButton->setMenu(dropDown);
         m_dialButton->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    // The search field sits at the right end, after a stretch.
-    auto* stretch = new QWidget(m_toolBar);
-    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolBar->addWidget(stretch);
-    m_findBox = new CFindBox(m_toolBar);
-    m_toolBar->addWidget(m_findBox);
+    // The toolbar's own button for the buttons that do not fit has no text.
+    for (QToolButton* button : m_toolBar->findChildren<QToolButton*>())
+        if (qstrcmp(button->metaObject()->className(), "QToolBarExtension") == 0)
+            button->setAccessibleName(tr("More Buttons"));
+    // The search field sits at the right end: the free width, then the field, as one
+    // named group of the toolbar.
+    auto* findGroup = new QWidget(m_toolBar);
+    findGroup->setObjectName(QStringLiteral("FindGroup"));
+    findGroup->setAccessibleName(tr("Find"));
+    findGroup->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* findLayout = new QHBoxLayout(findGroup);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+    findLayout->addStretch(1);
+    m_findBox = new CFindBox(findGroup);
+    findLayout->addWidget(m_findBox);
+    m_toolBar->addWidget(findGroup);
 }
 
 void CMainFrame::ShowSearchStatus(const QString& text)
 {
-    m_readyLabel->setText(text.isEmpty() ? FromRes(res::String(IDS_IDLEMESSAGE)) : text);
+    m_readyLabel->setText(text.isEmpty() ? res::Text(IDS_IDLEMESSAGE) : text);
 }
 
 void CMainFrame::CreateStatusBar()
 {
-    m_readyLabel = new QLabel(FromRes(res::String(IDS_IDLEMESSAGE)), this);
+    m_readyLabel = new QLabel(res::Text(IDS_IDLEMESSAGE), this);
     statusBar()->addWidget(m_readyLabel, 1);
     int index = 0;
+    // The panes show short marks; a screen reader says what each one stands for.
+    const QString spoken[] = {tr("Caps Lock"), tr("Num Lock"), tr("Scroll Lock")};
     for (int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
-        auto* indicator = new QLabel(FromRes(res::String(id)), this);
+        auto* indicator = new QLabel(res::Text(id), this);
         indicator->setObjectName(FromRes(res::String(id)));
+        indicator->setAccessibleName(spoken[index]);
         indicator->setAlignment(Qt::AlignCenter);
         indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(indicator->text()) + 12);
         indicator->setEnabled(false);

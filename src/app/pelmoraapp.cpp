@@ -7,6 +7,7 @@
 #include "app/mainframe.h"
 #include "model/pelmoradoc.h"
 #include "platform/filedialog.h"
+#include "platform/headerctrl.h"
 #include "platform/icons.h"
 #include "platform/sessionend.h"
 #include "platform/singleinstance.h"
@@ -14,6 +15,7 @@
 #include "platform/recentfilelist.h"
 #include "res/resource.h"
 #include "res/strings.h"
+#include "view/contactlistctrl.h"
 #include "view/pelmoraview.h"
 #include "view/personpropsheet.h"
 
@@ -47,7 +49,7 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
 
 bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 {
-    msgbox::SetCaption(QString::fromUtf8(res::String(IDS_APP_TITLE).data()));
+    msgbox::SetCaption(res::Text(IDS_APP_TITLE));
 
     m_hIcon = icons::Bundled(QStringLiteral("pelmora"));
     if (m_hIcon.isNull()) {
@@ -84,6 +86,7 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
     auto* view = m_view;
     m_document->AddView(view);
     m_frame = std::make_unique<CMainFrame>(*m_document, view, view, this, options.startInTray);
+    view->SetRowMenu([frame = m_frame.get()](QPoint globalPos) { frame->ShowActionMenu(globalPos); });
 
     QString error;
     if (!m_document->OnOpenDocument(path, &error)) {
@@ -109,6 +112,9 @@ void CPelmoraApp::ConnectFindBox()
 {
     // The toolbar's search field filters the view's list.
     CFindBox* box = m_frame->FindBox();
+    // Tab goes from the list to its header first, then to the field.
+    if (QWidget* header = m_view->List().GetHeaderCtrl())
+        QWidget::setTabOrder(header, box);
     QObject::connect(box, &QLineEdit::textChanged, m_view, &CPelmoraView::SetSearchText);
     QObject::connect(box, &CFindBox::escapePressed, m_view, &CPelmoraView::FocusList);
     QObject::connect(box, &CFindBox::listRequested, m_view, &CPelmoraView::FocusFirstRow);

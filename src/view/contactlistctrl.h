@@ -34,4 +34,7 @@ signals:
 protected:
     void OnLButtonDblClk(QPoint pt) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The contact list always shows where the keyboard is: the top row takes the
+    // focus (not the selection) when the list gets it with no focused row.
+    void focusInEvent(QFocusEvent* event) override;
 };

@@ -7,7 +7,9 @@
 #include "platform/listctrl.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class CContactFilter;
@@ -41,6 +43,8 @@ public:
     void OnNotes();
 
     CContactListCtrl& List() const { return *m_wndList; }
+    // Shows the menu of the focused row when Shift+F10 or the Menu key is pressed in the list.
+    void SetRowMenu(std::function<void(QPoint globalPos)> show) { m_fnRowMenu = std::move(show); }
 
     // Searching: while the text holds a word only the matching contacts are shown.
     void SetSearchText(const QString& text);
@@ -62,6 +66,7 @@ signals:
 
 protected:
     void OnListGetDispInfo(ListCtrl& list, DispInfo& info) override;
+    void OnListContextMenu(ListCtrl& list, QPoint globalPos) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -72,6 +77,7 @@ private:
     void ReportSearchStatus();
 
     CContactListCtrl* m_wndList;
+    std::function<void(QPoint)> m_fnRowMenu;
     std::unique_ptr<CContactFilter> m_filter;
     std::unique_ptr<CQuickFindWnd> m_quickFind;
     // The one-time set-up of the list runs at the first initial update only (a

@@ -45,7 +45,9 @@ CQuickFindWnd::CQuickFindWnd(CContactFilter& filter, CContactListCtrl& list)
     m_edit->setClearButtonEnabled(true);
     m_edit->setMaxLength(kMaxTextLength);
     m_edit->setPlaceholderText(tr("Name, e-mail or phone"));
+    m_edit->setAccessibleName(tr("Find Contact"));
     m_matches->setObjectName(QStringLiteral("QuickFindMatches"));
+    m_matches->setAccessibleName(tr("Matches"));
     m_matches->setColumnCount(3);
     m_matches->setHeaderLabels({tr("Name"), tr("E-mail"), tr("Phone")});
     m_matches->setRootIsDecorated(false);

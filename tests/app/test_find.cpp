@@ -134,10 +134,10 @@ TEST_F(FindTest, TheFindBoxSitsAtTheRightEndOfTheToolbar)
     Start(People());
     EXPECT_EQ(m_box->placeholderText(), QStringLiteral("Find (Ctrl+F)"));
     EXPECT_TRUE(m_box->isClearButtonEnabled());
-    auto* toolBar = qobject_cast<QToolBar*>(m_box->parentWidget());
+    auto* toolBar = m_app->Frame()->findChild<QToolBar*>(QStringLiteral("ToolBar"));
     ASSERT_NE(toolBar, nullptr);
-    EXPECT_EQ(toolBar->widgetForAction(toolBar->actions().last()), m_box);
-    EXPECT_GT(m_box->geometry().left(), toolBar->width() / 2);
+    EXPECT_EQ(toolBar->widgetForAction(toolBar->actions().last()), m_box->parentWidget());
+    EXPECT_GT(m_box->mapTo(toolBar, QPoint(0, 0)).x(), toolBar->width() / 2);
 
     // Ctrl+F brings a hidden toolbar back with the field.
     Run(ID_VIEW_TOOLBAR);

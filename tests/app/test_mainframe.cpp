@@ -67,10 +67,9 @@ TEST_F(MainFrameTest, ToolbarButtonsCarryTheirTooltipsAndStatusTexts)
     EXPECT_EQ(toolBar->iconSize(), QSize(32, 32));
     QList<int> ids;
     QList<QAction*> actions = toolBar->actions();
-    // The search field closes the bar, after a stretch.
-    ASSERT_EQ(actions.size(), 12);
-    EXPECT_EQ(toolBar->widgetForAction(actions.takeLast()), m_frame->FindBox());
-    actions.removeLast();
+    // The search field closes the bar, in a group that takes the free width.
+    ASSERT_EQ(actions.size(), 11);
+    EXPECT_EQ(toolBar->widgetForAction(actions.takeLast()), m_frame->FindBox()->parentWidget());
     for (QAction* action : actions)
         ids << (action->isSeparator() ? 0 : action->data().toInt());
     EXPECT_EQ(ids, (QList<int>{ID_FILE_NEW, ID_PROPERTIES, ID_DELETE, 0, ID_EMAIL, ID_DIAL, 0, ID_VIEW_NOTES, 0,

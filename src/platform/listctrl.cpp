@@ -218,6 +218,7 @@ void ListCtrl::SetItemsData(const std::vector<std::uint32_t>& itemData)
     verticalScrollBar()->setValue(0);
     UpdateScrollBars();
     Invalidate();
+    listaccessible::NotifyStructure(*this);
 }
 
 void ListCtrl::ReserveItems(int count)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace textfold {
 namespace {
@@ -26,8 +27,28 @@ constexpr std::array<char16_t, 32> kCp1252High{
 
 bool IsAscii(std::string_view bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: a text is ASCII when no byte has its high bit set.
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & 0x8080808080808080ull) == 0;
 }
+
+// ASCII folded: capitals to small letters, control characters to blanks.
+constexpr std::array<char, 128> kAsciiFold = [] {
+    std::array<char, 128> table{};
+    for (int c = 0; c < 128; ++c)
+        table[static_cast<std::size_t>(c)] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
+                                             : c < 0x20 || c == 0x7F ? ' '
+                                                                     : static_cast<char>(c);
+    return table;
+}();
 
 void AppendUtf8(char32_t cp, std::string& out)
 {
@@ -89,13 +110,8 @@ void AppendFoldedAscii(std::string_view bytes, std::string& out)
     const std::size_t at = out.size();
     out.resize(at + bytes.size());
     char* to = out.data() + at;
-    for (char c : bytes) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-        *to++ = c;
-    }
+    for (char c : bytes)
+        *to++ = kAsciiFold[static_cast<unsigned char>(c) & 0x7F];
 }
 
 void AppendFoldedCodePoint(char32_t cp, std::string& out)

@@ -230,10 +230,12 @@ TEST_F(FindTest, DeletePropertiesAndNewWorkOnTheShownRows)
     Type(QStringLiteral("an"));
     ASSERT_EQ(Rows(), (QStringList{"Ann", "Anna"}));
 
-    // Delete removes the chosen shown contact only.
+    // The Delete key removes the chosen shown contact only.
     Select(0);
+    m_list->setFocus();
     m_env.m_answers.push_back(msgbox::IDYES);
-    Run(ID_DELETE);
+    QTest::keyClick(m_list, Qt::Key_Delete);
+    QApplication::processEvents();
     ASSERT_EQ(Doc().m_arrPersons.size(), 4u);
     EXPECT_EQ(Rows(), (QStringList{"Anna"}));
     EXPECT_EQ(StatusText(), QStringLiteral("1 of 4 contacts"));

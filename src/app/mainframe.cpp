@@ -107,8 +107,12 @@ void CMainFrame::CreateActions()
         if (!icon.isEmpty())
             action->setIcon(icons::Get(icon));
     }
-    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_NOTES})
-        m_actions->Action(id)->setCheckable(true);
+    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_NOTES}) {
+        QAction* action = m_actions->Action(id);
+        action->setCheckable(true);
+        // Styles draw a menu item's picture in place of its check mark; the toolbar keeps it.
+        action->setIconVisibleInMenu(false);
+    }
     m_actions->Action(ID_DIAL)->setText(QStringLiteral("Dial"));
     m_actions->Action(ID_PLACE_IN_TRAY)->setText(QStringLiteral("Place in Tray"));
 

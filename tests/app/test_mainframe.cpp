@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,6 +29,23 @@ QStringList Texts(const QList<QAction*>& actions)
 }
 
 QMenu* TopMenu(CMainFrame& frame, int index) { return frame.menuBar()->actions().at(index)->menu(); }
+
+// What a menu asks the style to draw for one of its items.
+QStyleOptionMenuItem DrawnItem(QMenu* menu, int index)
+{
+    class Probe final : public QMenu {
+    public:
+        using QMenu::initStyleOption;
+    };
+    QAction* action = menu->actions().at(index);
+    // A menu of the menu bar shows shortcuts; a lone menu only where the platform says so.
+    action->setShortcutVisibleInContextMenu(true);
+    Probe probe;
+    probe.addAction(action);
+    QStyleOptionMenuItem option;
+    probe.initStyleOption(&option, action);
+    return option;
+}
 
 class MainFrameTest : public testing::Test {
 protected:
@@ -55,6 +73,23 @@ TEST_F(MainFrameTest, MenuHoldsTheCommandsInTheirOrder)
     EXPECT_EQ(Texts(TopMenu(*m_frame, 2)->actions().at(0)->menu()->actions()),
               (QStringList{"Dial &Home", "Dial &Business"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 3)->actions()), (QStringList{"&About Pelmora..."}));
+}
+
+TEST_F(MainFrameTest, MenuItemsShowTheirKeysAndCheckMarks)
+{
+    Start();
+    EXPECT_EQ(DrawnItem(TopMenu(*m_frame, 0), 2).text, QStringLiteral("&Properties\tAlt+Enter"));
+    EXPECT_EQ(DrawnItem(TopMenu(*m_frame, 0), 0).text, QStringLiteral("&New\tCtrl+N"));
+
+    // A checkable item draws its check mark, not the picture its toolbar button has.
+    m_frame->Actions().Action(ID_VIEW_NOTES)->trigger();
+    m_frame->Actions().UpdateAll();
+    const QStyleOptionMenuItem notes = DrawnItem(TopMenu(*m_frame, 1), 5);
+    EXPECT_EQ(notes.text, QStringLiteral("&Notes"));
+    EXPECT_NE(notes.checkType, QStyleOptionMenuItem::NotCheckable);
+    EXPECT_TRUE(notes.checked);
+    EXPECT_TRUE(notes.icon.isNull());
+    EXPECT_FALSE(m_frame->Actions().Action(ID_VIEW_NOTES)->icon().isNull()) << "the toolbar keeps its picture";
 }
 
 TEST_F(MainFrameTest, ToolbarButtonsCarryTheirTooltipsAndStatusTexts)
@@ -119,7 +154,7 @@ TEST_F(MainFrameTest, AcceleratorsReachTheirCommands)
 {
     Start();
     struct Key { const char* keys; int id; };
-    const Key table[] = {{"Ctrl+N", ID_FILE_NEW}, {"Alt+Return", ID_PROPERTIES}, {"Ctrl+S", ID_FILE_SAVE},
+    const Key table[] = {{"Ctrl+N", ID_FILE_NEW}, {"Alt+Return", ID_PROPERTIES}, {"Alt+Enter", ID_PROPERTIES}, {"Ctrl+S", ID_FILE_SAVE},
                          {"Ctrl+O", ID_FILE_OPEN}, {"Ctrl+C", ID_EDIT_COPY}, {"Shift+Del", ID_EDIT_CUT},
                          {"Shift+Ins", ID_EDIT_PASTE}, {"Alt+Backspace", ID_EDIT_UNDO}};
     for (const Key& key : table)

@@ -61,6 +61,24 @@ QString CellText(const CPerson& person, int columnId, int row, std::uint32_t ite
     return textcodec::ToDisplay(field);
 }
 
+// Who the delete question names: the display name, else the name composed from its
+// parts, else the e-mail address, so the user never confirms a blank.
+QString NameToConfirm(const CPerson& person)
+{
+    const QString name = textcodec::ToDisplay(person.Field(CPerson::Name)).trimmed();
+    if (!name.isEmpty())
+        return name;
+    QStringList parts;
+    for (int id : {CPerson::FirstName, CPerson::MiddleName, CPerson::LastName}) {
+        const QString part = textcodec::ToDisplay(person.Field(id)).trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    if (!parts.isEmpty())
+        return parts.join(QLatin1Char(' '));
+    return textcodec::ToDisplay(person.Field(CPerson::Email)).trimmed();
+}
+
 } // namespace
 
 CPelmoraView::CPelmoraView(QWidget* parent)
@@ -225,7 +243,7 @@ void CPelmoraView::OnDelete()
     if (!person)
         return;
     const std::size_t position = m_wndList->GetItemData(row) - 1;
-    const QString question = QStringLiteral("Confirm delete of %1").arg(textcodec::ToDisplay(person->Field(CPerson::Name)));
+    const QString question = QStringLiteral("Confirm delete of %1").arg(NameToConfirm(*person));
     if (msgbox::Show(question, msgbox::MB_YESNO | msgbox::MB_ICONQUESTION | msgbox::MB_DEFBUTTON2, this) != msgbox::IDYES)
         return;
     auto& persons = GetDocument()->m_arrPersons;

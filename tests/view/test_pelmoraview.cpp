@@ -52,6 +52,7 @@ protected:
     void Start(const std::vector<CPerson>& persons)
     {
         const std::string bytes = datafile::WritePersons(persons);
+        m_app.reset();  // one running instance per data file
         m_env.Write(QStringLiteral("Pelmora.dat"), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
         m_app = std::make_unique<CPelmoraApp>();
         ASSERT_TRUE(m_app->InitInstance({}));
@@ -240,6 +241,35 @@ TEST_F(ContactViewTest, DeleteKeyAsksForTheCommand)
     QApplication::processEvents();
     EXPECT_EQ(m_env.m_messages, QStringList{QStringLiteral("Confirm delete of Ann Lee")});
     EXPECT_TRUE(Doc().m_arrPersons.empty());
+}
+
+TEST_F(ContactViewTest, DeleteQuestionNamesAContactWithoutADisplayName)
+{
+    struct Case {
+        const char* first;
+        const char* middle;
+        const char* last;
+        const char* name;
+        const char* email;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"Ann", "B.", "Lee", "Annie", "", "Confirm delete of Annie"},
+        {"Ann", "B.", "Lee", "", "ann@example.org", "Confirm delete of Ann B. Lee"},
+        {"", "", "Lee", " ", "", "Confirm delete of Lee"},
+        {"", "", "", "", "ann@example.org", "Confirm delete of ann@example.org"},
+    };
+    for (const Case& c : cases) {
+        CPerson person = Contact(c.first, c.name, c.email);
+        person.SetField(CPerson::MiddleName, c.middle);
+        person.SetField(CPerson::LastName, c.last);
+        Start({person});
+        Select(0);
+        m_env.m_messages.clear();
+        m_env.m_answers.push_back(msgbox::IDNO);
+        Run(ID_DELETE);
+        EXPECT_EQ(m_env.m_messages, QStringList{QString::fromUtf8(c.question)});
+    }
 }
 
 TEST_F(ContactViewTest, NewAndImportedContactsAppendRowsAtTheEndOfTheCurrentOrder)

@@ -119,13 +119,20 @@ void CPelmoraView::OnInitialUpdate()
     m_wndList->m_pfnCellInfo = [this](GRIDCELLREQUEST& request) { return OnGridCellRequest(request); };
 }
 
-void CPelmoraView::OnUpdate(View*, long)
+void CPelmoraView::OnUpdate(View*, long hint)
 {
     const int contacts = static_cast<int>(GetDocument()->m_arrPersons.size());
     if (contacts < m_wndList->GetItemCount())
         m_wndList->DeleteAllItems();
     // New contacts get rows at the end, whatever the current order of the rows.
     InsertRows(m_wndList->GetItemCount(), contacts - m_wndList->GetItemCount());
+    if (hint == CPelmoraDoc::kHintContactAdded && contacts > 0) {
+        // The contact just entered becomes the one selected, where the user can see it.
+        const int row = m_wndList->GetItemCount() - 1;
+        m_wndList->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        m_wndList->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_wndList->EnsureVisible(row, false);
+    }
     m_wndList->viewport()->update();
 }
 

@@ -308,6 +308,28 @@ TEST_F(ContactViewTest, NewContactThroughTheSheetIsAppendedOnOkAndNothingChanges
     EXPECT_EQ(m_list->GetItemCount(), 1);
 }
 
+TEST_F(ContactViewTest, NewContactIsSelectedAndScrolledIntoView)
+{
+    std::vector<CPerson> many;
+    for (int i = 0; i < 80; ++i)
+        many.push_back(Contact("Ann", "Ann Lee"));
+    Start(many);
+    m_app->Frame()->resize(600, 300);
+    QApplication::processEvents();
+    Select(3);
+    ASSERT_EQ(m_list->GetTopIndex(), 0);
+    ASSERT_LT(m_list->GetCountPerPage(), 80);
+
+    OnNextModal([](QDialog& sheet) { sheet.accept(); });
+    Run(ID_FILE_NEW);
+    ASSERT_EQ(m_list->GetItemCount(), 81);
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), 80);
+    EXPECT_EQ(m_list->GetNextItem(80, LVNI_SELECTED), -1) << "only the new contact is selected";
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_FOCUSED), 80);
+    EXPECT_LE(m_list->GetTopIndex(), 80);
+    EXPECT_GT(m_list->GetTopIndex() + m_list->GetCountPerPage(), 80);
+}
+
 TEST_F(ContactViewTest, PropertiesCancelLeavesTheContactAndOkAfterOnlyThePersonalPageKeepsTheRest)
 {
     CPerson ann = Contact("Ann", "Ann Lee", "ann@example.org", "555 1234");

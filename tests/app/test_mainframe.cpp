@@ -68,7 +68,8 @@ TEST_F(MainFrameTest, MenuHoldsTheCommandsInTheirOrder)
     EXPECT_EQ(Texts(TopMenu(*m_frame, 0)->actions()),
               (QStringList{"&New", "-", "&Properties", "&Delete", "-", "&Import...", "-", "E&xit"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 1)->actions()),
-              (QStringList{"&Toolbar", "&Status Bar", "-", "&Customize Header...", "&Header Format...", "&Notes"}));
+              (QStringList{"&Toolbar", "&Status Bar", "Start at &Login in the Tray", "-", "&Customize Header...",
+                           "&Header Format...", "&Notes"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 2)->actions()), (QStringList{"&Dial", "&E-Mail"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 2)->actions().at(0)->menu()->actions()),
               (QStringList{"Dial &Home", "Dial &Business"}));
@@ -84,7 +85,9 @@ TEST_F(MainFrameTest, MenuItemsShowTheirKeysAndCheckMarks)
     // A checkable item draws its check mark, not the picture its toolbar button has.
     m_frame->Actions().Action(ID_VIEW_NOTES)->trigger();
     m_frame->Actions().UpdateAll();
-    const QStyleOptionMenuItem notes = DrawnItem(TopMenu(*m_frame, 1), 5);
+    QMenu* view = TopMenu(*m_frame, 1);
+    const QStyleOptionMenuItem notes =
+        DrawnItem(view, static_cast<int>(view->actions().indexOf(m_frame->Actions().Action(ID_VIEW_NOTES))));
     EXPECT_EQ(notes.text, QStringLiteral("&Notes"));
     EXPECT_NE(notes.checkType, QStyleOptionMenuItem::NotCheckable);
     EXPECT_TRUE(notes.checked);

@@ -8,15 +8,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
+#include <functional>
 
 namespace {
 
@@ -197,6 +202,84 @@ TEST_F(MainFrameTest, TrayArgumentIsCaseSensitiveAndMayStandInsideAnother)
     }
 }
 
+// The window's size and place are kept in the settings file between runs.
+class PlacementTest : public testing::Test {
+protected:
+    PlacementTest() { Reopen(); }
+    // A new store on the same file: what the next run of the program reads.
+    void Reopen() { ProfileStore::SetCurrent(std::make_unique<SettingsProfileStore>(m_env.Path(kSettings))); }
+    void WriteSettings(const char* text)
+    {
+        m_env.Write(kSettings, QByteArray(text));
+        Reopen();
+    }
+    static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    static inline const QString kSettings = QStringLiteral("Pelmora.conf");
+    AppTestEnvironment m_env;
+};
+
+TEST_F(PlacementTest, SizePlaceAndMaximisedStateReturnInTheNextRun)
+{
+    const QRect placed(40, 30, 560, 380);
+    {
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        app.Frame()->setGeometry(placed);
+        app.Frame()->close();
+    }
+    Reopen();
+    const QByteArray written = m_env.Read(kSettings);
+    EXPECT_TRUE(written.contains("[MainWindow]")) << written.constData();
+    EXPECT_TRUE(written.contains("Width=560")) << written.constData();
+    {
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(app.Frame()->geometry(), placed);
+        EXPECT_FALSE(app.Frame()->isMaximized());
+        app.Frame()->showMaximized();
+        app.Frame()->close();
+    }
+    Reopen();
+    {
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_TRUE(app.Frame()->isMaximized());
+        EXPECT_EQ(app.Frame()->normalGeometry(), placed) << "the size to go back to";
+    }
+}
+
+TEST_F(PlacementTest, StoredPlacementIsKeptWhollyOnTheScreen)
+{
+    // The screen's free area below the room a title bar takes.
+    const QRect screen = Available().adjusted(0, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    const QSize firstSize = QSize(760, 460).boundedTo(screen.size());
+    struct Case {
+        const char* settings;
+        QRect expected; // at (0, 0): only the size counts
+    };
+    const Case cases[] = {
+        {"[MainWindow]\nWidth=100000\nHeight=100000\n", QRect(QPoint(), screen.size())},
+        {"[MainWindow]\nLeft=-3000\nTop=5000\nWidth=400\nHeight=300\n",
+         QRect(screen.left(), screen.bottom() + 1 - 300, 400, 300)},
+        {"[MainWindow]\nLeft=2000\nTop=100\nWidth=400\nHeight=300\n",
+         QRect(screen.right() + 1 - 400, 100, 400, 300)},
+        {"[MainWindow]\nWidth=-5\nHeight=abc\n", QRect(QPoint(), firstSize)},
+        {"[MainWindow]\nLeft=2147483647\nTop=0\nWidth=2147483647\nHeight=300\n", QRect(QPoint(), firstSize)},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(c.settings);
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        const QRect shown = app.Frame()->geometry();
+        EXPECT_EQ(shown.size(), c.expected.size()) << c.settings;
+        if (!c.expected.topLeft().isNull())
+            EXPECT_EQ(shown.topLeft(), c.expected.topLeft()) << c.settings;
+        if (shown.size() == screen.size())
+            EXPECT_EQ(shown, screen) << c.settings;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -207,6 +290,15 @@ public:
     bool available = true;
     std::vector<unsigned> icons; // identifiers of the icons in the area
     NotifyIconData last;
+    std::function<void()> waiting; // who waits for the area to appear
+
+    // A panel takes over the notification area.
+    void Appear()
+    {
+        available = true;
+        if (auto onAvailable = std::exchange(waiting, {}))
+            onAvailable();
+    }
 };
 
 class FakeNotifyIcon final : public NotifyIcon {
@@ -229,6 +321,7 @@ public:
         m_area.icons.erase(it);
         return true;
     }
+    void CallWhenAvailable(std::function<void()> onAvailable) override { m_area.waiting = std::move(onAvailable); }
 
 private:
     bool In(unsigned id) const { return std::find(m_area.icons.begin(), m_area.icons.end(), id) != m_area.icons.end(); }
@@ -292,6 +385,47 @@ TEST_F(TrayStateTest, WithoutANotificationAreaTheWindowIsMinimisedInstead)
     EXPECT_TRUE(app.Frame()->isVisible()) << "a hidden window could not be brought back";
     EXPECT_TRUE(app.Frame()->isMinimized());
     EXPECT_FALSE(app.Frame()->IsInTray());
+}
+
+TEST_F(TrayStateTest, APanelStartedAfterATrayStartTakesTheWindow)
+{
+    m_area.available = false;
+    CPelmoraApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("pelmora"), QStringLiteral("/tray")}));
+    QApplication::processEvents();
+    CMainFrame& frame = *app.Frame();
+    ASSERT_TRUE(frame.isMinimized());
+    ASSERT_TRUE(m_area.waiting) << "the frame waits for a notification area";
+
+    m_area.Appear();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(frame.IsInTray());
+    EXPECT_EQ(m_area.icons, std::vector<unsigned>{IDR_TRAYMENU});
+    EXPECT_EQ(m_area.last.szTip, QStringLiteral("Pelmora Book"));
+
+    EXPECT_EQ(Mouse(NotifyIcon::WM_LBUTTONDOWN), 1);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(frame.isMinimized());
+    EXPECT_TRUE(m_area.icons.empty());
+}
+
+TEST_F(TrayStateTest, ARestoredWindowStopsWaitingAndPlaceInTrayTriesAgain)
+{
+    m_area.available = false;
+    CPelmoraApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = *app.Frame();
+    frame.Actions().Action(ID_PLACE_IN_TRAY)->trigger();
+    ASSERT_TRUE(frame.isMinimized());
+    frame.showNormal();
+    EXPECT_FALSE(m_area.waiting) << "the user took the window back";
+    m_area.Appear();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(m_area.icons.empty());
+
+    frame.Actions().Action(ID_PLACE_IN_TRAY)->trigger();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(frame.IsInTray());
 }
 
 TEST_F(TrayStateTest, ExitFromTheTrayMenuClosesAndNoIconIsLeft)

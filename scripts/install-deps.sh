@@ -10,6 +10,8 @@ packages=(
   xdg-utils fonts-dejavu-core
   # checking the installed files and making the Debian package
   desktop-file-utils appstream dpkg-dev file
+  # the program on a real X server with a tray host that starts after it
+  xvfb trayer xdotool x11-utils
 )
 
 missing=()

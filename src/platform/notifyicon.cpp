@@ -8,7 +8,7 @@
 namespace {
 
 // How often a program waiting for a notification area asks the desktop for one:
-// the desktop tells no one when a panel takes over the area.
+// Qt has no signal for a panel taking over the area.
 constexpr int kAvailabilityPollMs = 1000;
 
 NotifyIcon::Factory& TestFactory()

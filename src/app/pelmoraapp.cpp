@@ -3,8 +3,10 @@
 #include "app/aboutdlg.h"
 #include "app/mainframe.h"
 #include "model/pelmoradoc.h"
+#include "platform/autosave.h"
 #include "platform/filedialog.h"
 #include "platform/icons.h"
+#include "platform/recoveryfile.h"
 #include "platform/sessionend.h"
 #include "platform/singleinstance.h"
 #include "platform/messagebox.h"
@@ -14,9 +16,18 @@
 #include "view/pelmoraview.h"
 #include "view/personpropsheet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
+#include <cstdio>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("CPelmoraApp", text); }
+
+} // namespace
 
 CPelmoraApp::CPelmoraApp()
 {
@@ -32,6 +43,7 @@ CPelmoraApp::~CPelmoraApp()
     // The frame owns the view widget (which stores the column layout as it goes);
     // the document outlives both.
     m_sessionEnd.reset();
+    m_autoSave.reset();
     m_frame.reset();
 }
 
@@ -47,8 +59,9 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
 
     const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(kDataFileName));
     if (!QFileInfo::exists(path)) {
+        // The contact book is private: only its owner may read it.
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             msgbox::Show(QStringLiteral("Unable to create %1.\n%2").arg(path, file.errorString()), msgbox::MB_ICONERROR);
             return false;
         }
@@ -78,14 +91,36 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
     recentfiles::Add(path);
     view->OnInitialUpdate();
 
+    // Every change is on disk moments later, so a kill or a crash loses little.
+    m_autoSave = std::make_unique<AutoSave>(*m_document);
+    m_autoSave->SetStatusReporter([this](const QString& text) { m_frame->statusBar()->showMessage(text); });
+
     QObject::connect(m_instance.get(), &SingleInstance::showRequested, m_frame.get(),
                      [this] { m_frame->OnDisplayPelmora(); });
-    // Logout, shutdown, SIGTERM and SIGHUP close the window the way Exit does.
     m_sessionEnd = std::make_unique<SessionEnd>();
-    QObject::connect(m_sessionEnd.get(), &SessionEnd::endRequested, m_frame.get(), [this] { m_frame->close(); });
+    QObject::connect(m_sessionEnd.get(), &SessionEnd::endRequested, m_frame.get(), [this] { OnSessionEnd(); });
 
     m_frame->show();
+    if (const QString recovered = recoveryfile::TakeUntoldRecovery(); !recovered.isEmpty()) {
+        msgbox::Show(Tr("When your last session ended, your contacts could not be saved to their file. "
+                        "They were written to:\n%1\n\nOpen that file with Ctrl+O to get them back.")
+                         .arg(recovered),
+                     msgbox::MB_ICONINFORMATION);
+    }
     return true;
+}
+
+void CPelmoraApp::OnSessionEnd()
+{
+    const QString appName = QString::fromUtf8(res::String(IDS_APP_TITLE).data());
+    const recoveryfile::Outcome outcome = recoveryfile::SaveForSessionEnd(*m_document, appName);
+    if (const QString line = recoveryfile::Describe(outcome, appName); !line.isEmpty()) {
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    // Closing must not wait for an answer now, whatever became of the changes.
+    m_document->SetModifiedFlag(false);
+    m_frame->close();
 }
 
 void CPelmoraApp::OnAppAbout()

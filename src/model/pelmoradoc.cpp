@@ -4,12 +4,14 @@
 #include "model/datafile.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "platform/safefile.h"
 #include "res/resource.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <fstream>
+#include <new>
 
 const char* const CPelmoraDoc::kCorruptedMessage =
     "Data File is corrupted or of wrong version\nPlease replace or delete Pelmora.dat file";
@@ -22,15 +24,7 @@ CPelmoraDoc::ContactEditor& Editor()
     return editor;
 }
 
-// The first free name of path.damaged, path.damaged.1, path.damaged.2, ...
-QString DamagedCopyName(const QString& path)
-{
-    const QString base = path + QStringLiteral(".damaged");
-    QString name = base;
-    for (int n = 1; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('.') + QString::number(n);
-    return name;
-}
+QString Tr(const char* text) { return QCoreApplication::translate("CPelmoraDoc", text); }
 
 } // namespace
 
@@ -49,26 +43,47 @@ void CPelmoraDoc::SetContactEditor(ContactEditor editor) { Editor() = std::move(
 
 void CPelmoraDoc::LoadContent(std::string_view bytes)
 {
-    m_damagedBytes.reset();
-    if (datafile::ReadPersons(bytes, m_arrPersons) == datafile::LoadStatus::Corrupted) {
-        m_damagedBytes = std::string(bytes);
-        msgbox::Show(QString::fromUtf8(kCorruptedMessage));
+    // Whatever goes wrong while reading is reported and the collection stays as far
+    // as it got: the program goes on with what was read.
+    try {
+        if (datafile::ReadPersons(bytes, m_arrPersons) == datafile::LoadStatus::Corrupted) {
+            m_damagedBytes = std::string(bytes);
+            msgbox::Show(QString::fromUtf8(kCorruptedMessage));
+        }
+    } catch (const std::bad_alloc&) {
+        m_loadedIncompletely = true;
+        msgbox::Show(Tr("Out of memory."), msgbox::MB_ICONERROR);
+    } catch (const std::exception& exception) {
+        m_loadedIncompletely = true;
+        msgbox::Show(QString::fromLocal8Bit(exception.what()), msgbox::MB_ICONERROR);
     }
 }
 
 void CPelmoraDoc::StoreContent(std::string& bytes) const { bytes = datafile::WritePersons(m_arrPersons); }
 
-void CPelmoraDoc::OnBeforeOverwrite(const QString& path)
+void CPelmoraDoc::DeleteContents()
+{
+    m_arrPersons.clear();
+    m_damagedBytes.reset();
+    m_loadedIncompletely = false;
+}
+
+bool CPelmoraDoc::OnBeforeOverwrite(const QString& path, QString* error)
 {
     // A damaged file is never overwritten before its original bytes are kept.
-    if (!m_damagedBytes || QFileInfo(path).canonicalFilePath() != QFileInfo(GetPathName()).canonicalFilePath())
-        return;
-    QSaveFile copy(DamagedCopyName(path));
-    if (copy.open(QIODevice::WriteOnly)
-        && copy.write(m_damagedBytes->data(), static_cast<qint64>(m_damagedBytes->size()))
-               == static_cast<qint64>(m_damagedBytes->size())
-        && copy.commit())
-        m_damagedBytes.reset();
+    if (!LoadedDamaged() || QFileInfo(path).canonicalFilePath() != QFileInfo(GetPathName()).canonicalFilePath())
+        return true;
+    const QString copy = safefile::FreeName(path + QStringLiteral(".damaged"));
+    QString why;
+    const bool kept = m_damagedBytes ? safefile::Write(copy, *m_damagedBytes, &why) : safefile::Copy(path, copy, &why);
+    if (!kept) {
+        if (error)
+            *error = Tr("The damaged file could not be kept as %1, so it was not replaced:\n%2").arg(copy, why);
+        return false;
+    }
+    m_damagedBytes.reset();
+    m_loadedIncompletely = false;
+    return true;
 }
 
 void CPelmoraDoc::OnNewContact()
@@ -102,7 +117,8 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
     parser.AppendRecords(m_arrPersons);
     if (parser.ReadError())
         msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
-    SetModifiedFlag();
+    // An import is a large change: it is kept on disk at once.
+    SetModifiedFlag(true, Change::Bulk);
     UpdateAllViews(nullptr, 0);
 }
 

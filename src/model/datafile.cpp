@@ -3,6 +3,8 @@
 #include "platform/archive.h"
 #include "platform/hugepages.h"
 
+#include <new>
+
 namespace datafile {
 
 namespace {
@@ -33,9 +35,17 @@ LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons)
     const std::size_t positions = countTooLarge ? capacity : count;
 
     // One pass over the new contacts, each loaded while it is hot in the cache.
-    if (persons.capacity() < positions) {
-        persons.reserve(positions);
-        hugepages::Advise(persons.data(), positions * sizeof(CPerson));
+    // When memory cannot hold them all, the reservation shrinks until it fits: the
+    // contacts are read as far as memory goes, and the collection keeps them when
+    // growing past that fails (std::bad_alloc is the caller's to report).
+    for (std::size_t reserve = positions; persons.capacity() < reserve; reserve /= 2) {
+        try {
+            persons.reserve(reserve);
+            hugepages::Advise(persons.data(), reserve * sizeof(CPerson));
+        } catch (const std::bad_alloc&) {
+            if (reserve < 2)
+                throw;
+        }
     }
     try {
         while (persons.size() < positions)

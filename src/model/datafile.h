@@ -20,7 +20,8 @@ enum class LoadStatus {
 // bytes could hold, every contact taking at least 29 bytes): the complete
 // contacts, the one being read with the fields read so far, then empty contacts;
 // the result is Corrupted. A count above that cap is Corrupted even when the
-// capped number of records reads completely.
+// capped number of records reads completely. When memory runs out, std::bad_alloc
+// leaves persons with the contacts read until then.
 LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons);
 
 // The bytes of the data file for persons (throws std::length_error for a count or

@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace recoveryfile {
 namespace {
@@ -18,16 +18,29 @@ const QString kEntry = QStringLiteral("File");
 
 QString Tr(const char* text) { return QCoreApplication::translate("recoveryfile", text); }
 
-// Beside the document's file first, then the user's data directory.
-QStringList Directories(const Document& document, const QString& appName)
+// Beside the document's file first (only while its folder is still there: a pulled
+// stick is not made again), then the fallback folder.
+QStringList Directories(const Document& document, const QString& fallbackDirectory)
 {
     QStringList directories;
-    if (!document.GetPathName().isEmpty())
-        directories << QFileInfo(document.GetPathName()).absolutePath();
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!data.isEmpty())
-        directories << QDir(data).filePath(appName);
+    if (!document.GetPathName().isEmpty()) {
+        const QString beside = QFileInfo(document.GetPathName()).absolutePath();
+        if (QFileInfo(beside).isDir())
+            directories << beside;
+    }
+    if (!fallbackDirectory.isEmpty())
+        directories << QDir::cleanPath(fallbackDirectory);
+    directories.removeDuplicates();
     return directories;
+}
+
+// Makes directory when it is missing; what is made here is the owner's only.
+bool MakeDirectory(const QString& directory)
+{
+    if (QFileInfo(directory).isDir())
+        return true;
+    return QDir().mkpath(directory)
+           && QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void Remember(const QString& path)
@@ -41,7 +54,7 @@ void Remember(const QString& path)
 
 } // namespace
 
-Outcome SaveForSessionEnd(Document& document, const QString& appName)
+Outcome SaveForSessionEnd(Document& document, const QString& appName, const QString& fallbackDirectory)
 {
     Outcome outcome;
     if (!document.IsModified())
@@ -58,8 +71,11 @@ Outcome SaveForSessionEnd(Document& document, const QString& appName)
 
     const QString name = QStringLiteral("%1-recovered-%2.dat")
                              .arg(appName, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
-    for (const QString& directory : Directories(document, appName)) {
-        QDir().mkpath(directory);
+    for (const QString& directory : Directories(document, fallbackDirectory)) {
+        if (!MakeDirectory(directory)) {
+            failures << QStringLiteral("%1: %2").arg(directory, Tr("The folder could not be created."));
+            continue;
+        }
         const QString path = safefile::FreeName(QDir(directory).filePath(name), QStringLiteral(".dat"));
         QString why;
         if (document.WriteCopy(path, &why)) {

@@ -2,8 +2,8 @@
 // recoveryfile: where a modified document goes when the session ends and nobody
 // can be asked. It is saved in place when that needs no question; otherwise it is
 // written to a new private file "<app>-recovered-<date>.dat" beside its own file,
-// or in $XDG_DATA_HOME/<app>/ when that directory cannot take it. The place is
-// remembered in the settings, so that the next start can tell the user.
+// or in a fallback folder (the user's data folder) when that one cannot take it.
+// The place is remembered in the settings, so that the next start can tell the user.
 
 #include <QString>
 
@@ -23,8 +23,9 @@ struct Outcome {
 };
 
 // Saves document for the end of the session without any question, and leaves it
-// unmodified unless the changes were lost.
-Outcome SaveForSessionEnd(Document& document, const QString& appName);
+// unmodified unless the changes were lost. fallbackDirectory is made (private)
+// when the file has to go there.
+Outcome SaveForSessionEnd(Document& document, const QString& appName, const QString& fallbackDirectory);
 
 // One line for standard error saying where the changes went (empty when there is
 // nothing to say).

@@ -22,7 +22,9 @@ void SetError(QString* error, const QString& text)
 bool Open(QSaveFile& file, QString* error)
 {
     const bool existed = QFileInfo::exists(file.fileName());
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered tail is flushed by the commit, which does not report a
+    // failing flush; every write must reach the system where its error is seen.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         SetError(error, file.errorString());
         return false;
     }

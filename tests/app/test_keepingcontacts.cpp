@@ -243,7 +243,8 @@ TEST(AutoSave, ADamagedFileIsCopiedBeforeTheFirstAutomaticSave)
     Trigger(app, ID_FILE_NEW);
     QTRY_VERIFY_WITH_TIMEOUT(!app.Document()->IsModified(), kAutoSaveWait);
     EXPECT_EQ(env.Read(QStringLiteral("Pelmora.dat.damaged")), damaged);
-    EXPECT_EQ(app.Document()->m_arrPersons.size(), 6u);
+    EXPECT_EQ(app.Document()->m_arrPersons.back().Field(CPerson::FirstName), "Ann");
+    EXPECT_NE(env.Read(QStringLiteral("Pelmora.dat")), damaged);
 }
 
 TEST(AutoSave, AFailureIsShownOnceThenInTheStatusBarAndTheNextChangeTriesAgain)

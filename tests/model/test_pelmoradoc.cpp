@@ -169,10 +169,12 @@ TEST_F(DamagedFileTest, TheCopyIsPrivateWhateverTheModeOfTheOriginal)
     doc.SetModifiedFlag();
     ASSERT_TRUE(doc.DoFileSave());
     umask(previous);
+    // Owner, group and others (the "user" bits repeat the owner's for the caller).
+    constexpr auto kModeBits = QFileDevice::Permissions(0x7077);
     const QFileInfo copy(m_path + QStringLiteral(".damaged"));
     ASSERT_TRUE(copy.exists());
-    EXPECT_EQ(copy.permissions() & 0x0777, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(QFileInfo(m_path).permissions() & 0x0777, shared) << "the data file keeps its mode";
+    EXPECT_EQ(copy.permissions() & kModeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(m_path).permissions() & kModeBits, shared) << "the data file keeps its mode";
 }
 
 // Memory running out while a large, well-formed file is read is reported, and the

@@ -6,6 +6,8 @@
 #include "model/pelmoradoc.h"
 #include "res/resource.h"
 #include "support/apptesthelpers.h"
+#include "view/contactlistctrl.h"
+#include "view/pelmoraview.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -129,6 +131,7 @@ TEST(OpenCommand, AZeroLengthFileIsAnEmptyCollection)
         env.m_files.push_back(env.Path(QStringLiteral("empty.dat")));
         Trigger(app, ID_FILE_OPEN);
         EXPECT_TRUE(app.Document()->m_arrPersons.empty());
+        EXPECT_EQ(app.GetView()->List().GetItemCount(), 0);
         EXPECT_EQ(app.Document()->GetPathName(), env.Path(QStringLiteral("empty.dat")));
 
         Trigger(app, ID_FILE_SAVE);

@@ -43,6 +43,8 @@ void CPelmoraDoc::SetContactEditor(ContactEditor editor) { Editor() = std::move(
 
 void CPelmoraDoc::LoadContent(std::string_view bytes)
 {
+    // Should the file prove damaged, only a save over this very file needs a copy first.
+    m_damagedPath = GetPathName();
     // Whatever goes wrong while reading is reported and the collection stays as far
     // as it got: the program goes on with what was read.
     try {
@@ -70,8 +72,10 @@ void CPelmoraDoc::DeleteContents()
 
 bool CPelmoraDoc::OnBeforeOverwrite(const QString& path, QString* error)
 {
-    // A damaged file is never overwritten before its original bytes are kept.
-    if (!LoadedDamaged() || QFileInfo(path).canonicalFilePath() != QFileInfo(GetPathName()).canonicalFilePath())
+    // A damaged file is never overwritten before its original bytes are kept (once
+    // it is gone, there is nothing left to overwrite).
+    const QString damaged = QFileInfo(m_damagedPath).canonicalFilePath();
+    if (!LoadedDamaged() || damaged.isEmpty() || QFileInfo(path).canonicalFilePath() != damaged)
         return true;
     const QString copy = safefile::FreeName(path + QStringLiteral(".damaged"));
     QString why;

@@ -53,4 +53,6 @@ private:
     std::optional<std::string> m_damagedBytes;
     // The load stopped for want of memory: the file itself is copied instead.
     bool m_loadedIncompletely = false;
+    // The file those bytes came from: only a save over it needs the copy first.
+    QString m_damagedPath;
 };

@@ -3,6 +3,7 @@
 // and the copy a damaged file gets before it is replaced.
 #include "model/datafile.h"
 #include "model/pelmoradoc.h"
+#include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "support/childprocess.h"
 
@@ -134,6 +135,24 @@ TEST_F(DamagedFileTest, ALinkInTheWayOfTheCopyIsLeftAloneAndTheCopyTakesTheNextN
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), m_dir.filePath(QStringLiteral("gone/elsewhere")));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("gone"))));
     EXPECT_LT(ReadFile(m_path).size(), 100);
+}
+
+TEST_F(DamagedFileTest, ASaveElsewhereLeavesTheOriginalAndMakesNoCopy)
+{
+    const QString other = m_dir.filePath(QStringLiteral("other.dat"));
+    filedialog::SetTestHook([&](const filedialog::Request&) -> std::optional<QString> { return other; });
+    ASSERT_TRUE(QFile::setPermissions(m_path, QFileDevice::ReadOwner)); // Ctrl+S asks for a name
+    CPelmoraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_path));
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.DoFileSave());
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.DoFileSave()); // now over other.dat, which was never damaged
+    filedialog::SetTestHook({});
+    EXPECT_EQ(doc.GetPathName(), other);
+    EXPECT_EQ(ReadFile(m_path), DamagedFile());
+    EXPECT_TRUE(Copies().isEmpty()) << Copies().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("other.dat.damaged*")}, QDir::Files).isEmpty());
 }
 
 TEST_F(DamagedFileTest, ACopyThatCannotBeWrittenStopsTheSaveAndSaysWhy)

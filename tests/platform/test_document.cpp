@@ -4,6 +4,7 @@
 
 #include "support/childprocess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -185,6 +186,34 @@ TEST_F(DocumentTest, AWriteTheSystemCutsShortIsReportedWithItsCause)
         EXPECT_EQ(result, "failed modified: File too large") << size << " bytes";
         EXPECT_EQ(Read(path), QByteArray("old"));
     }
+}
+
+// A disk that is really full: the system's own words reach the caller.
+TEST_F(DocumentTest, AFullDiskIsNamedByTheSystemsReason)
+{
+    const QString disk = m_dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const std::string result = childprocess::Run([&] {
+        if (!childprocess::MountSmallDisk(QFile::encodeName(disk).toStdString(), 64 * 1024))
+            return std::string("no disk");
+        const QString path = disk + QStringLiteral("/a.dat");
+        TextDocument doc;
+        doc.m_text = "old";
+        if (!doc.OnSaveDocument(path))
+            return std::string("not written");
+        doc.SetPathName(path);
+        doc.m_text.assign(std::size_t{1} << 20, 'x');
+        doc.SetModifiedFlag();
+        QString error;
+        const bool saved = doc.DoFileSave(&error);
+        QFile file(path);
+        const QByteArray kept = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("gone");
+        return std::string(saved ? "saved" : "failed") + (doc.IsModified() ? " modified: " : " clean: ")
+               + error.toStdString() + "\n" + kept.toStdString();
+    });
+    if (result == "no disk")
+        GTEST_SKIP() << "this system lets no test mount a small file system";
+    EXPECT_EQ(result, "failed modified: No space left on device\nold");
 }
 
 TEST_F(DocumentTest, OnlyARegularFileIsOpened)

@@ -216,6 +216,24 @@ TEST(AutoSave, ANewContactIsOnDiskSoonWithoutAnyCommand)
     EXPECT_EQ(Mode(env.DataFile()), kPrivate);
 }
 
+TEST(AutoSave, ADeleteIsOnDiskSoonWithoutAnyCommand)
+{
+    AppTestEnvironment env;
+    QByteArray two = OneContact("Ann");
+    two[0] = 2;
+    two.append(OneContact("Bob").mid(2));
+    env.Write(QStringLiteral("Pelmora.dat"), two);
+    CPelmoraApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CContactListCtrl& list = app.GetView()->List();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    env.m_answers.push_back(msgbox::IDYES);
+    Trigger(app, ID_DELETE);
+    ASSERT_EQ(app.Document()->m_arrPersons.size(), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return env.Read(QStringLiteral("Pelmora.dat")) == OneContact("Bob"); }, kAutoSaveWait));
+}
+
 TEST(AutoSave, NothingChangedLeavesTheFileUntouched)
 {
     AppTestEnvironment env;

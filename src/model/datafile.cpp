@@ -31,10 +31,10 @@ std::size_t FreePhysicalBytes()
 }
 
 // Room for wanted contacts when memory can hold them. Otherwise for as many as the
-// system grants and has free in physical memory, and the load must stop there:
-// growing past a reservation the system refused would trade the out-of-memory
-// report for the system's out-of-memory killer. Throws std::bad_alloc when not
-// even one contact fits.
+// system grants and fit in half its free physical memory (the rest is needed to
+// show them), and the load must stop there: growing past a reservation the system
+// refused would trade the out-of-memory report for the system's out-of-memory
+// killer. Throws std::bad_alloc when not even one contact fits.
 std::size_t ReserveContacts(std::vector<CPerson>& persons, std::size_t wanted)
 {
     try {
@@ -42,7 +42,7 @@ std::size_t ReserveContacts(std::vector<CPerson>& persons, std::size_t wanted)
         return wanted;
     } catch (const std::bad_alloc&) {
     }
-    for (std::size_t room = std::min(wanted / 2, FreePhysicalBytes() / sizeof(CPerson)); room > 0; room /= 2) {
+    for (std::size_t room = std::min(wanted / 2, FreePhysicalBytes() / 2 / sizeof(CPerson)); room > 0; room /= 2) {
         try {
             persons.reserve(room);
             return room;

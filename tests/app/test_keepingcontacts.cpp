@@ -10,11 +10,16 @@
 #include "view/pelmoraview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStatusBar>
 #include <QTest>
 #include <atomic>
+#include <cstdio>
+#include <memory>
 #include <functional>
 #include <csignal>
 #include <fcntl.h>
@@ -376,6 +381,73 @@ TEST(SessionEnd, ChangesThatCannotBeSavedGoToARecoveryFileWithoutAQuestion)
     ASSERT_EQ(env.m_messages.size(), 1);
     EXPECT_TRUE(env.m_messages[0].contains(env.Path(RecoveryFiles(env.Path({})).value(0))))
         << env.m_messages[0].toStdString();
+}
+
+// The same end for the real process: started from this test binary (the child
+// half of the test below), it gets SIGTERM from outside and must end by itself.
+constexpr const char* kChildDirectory = "PELMORA_TEST_SESSION_CHILD_DIR";
+
+void RunSessionChild(const QString& directory)
+{
+    QDir::setCurrent(directory);
+    ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
+    // Nobody answers here: a question says so on standard output and keeps the window.
+    msgbox::SetTestHook([](const msgbox::Request& request) {
+        std::printf("message: %s\n", request.text.toLocal8Bit().constData());
+        std::fflush(stdout);
+        return int(msgbox::IDNO);
+    });
+    filedialog::SetTestHook([](const filedialog::Request&) -> std::optional<QString> { return std::nullopt; });
+    CPelmoraApp app;
+    if (!app.InitInstance({}))
+        return;
+    QFile::setPermissions(QStringLiteral("Pelmora.dat"), kReadOnly);
+    EnterNewContactsAs("Ann");
+    Trigger(app, ID_FILE_NEW);
+    QObject::connect(app.Frame(), &CMainFrame::closed, qApp, &QApplication::quit, Qt::QueuedConnection);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QApplication::exec();
+}
+
+TEST(SessionEnd, TheProcessEndsOnSigtermWithoutWaitingForAnAnswer)
+{
+    if (const QString directory = qEnvironmentVariable(kChildDirectory); !directory.isEmpty()) {
+        RunSessionChild(directory);
+        return;
+    }
+    QTemporaryDir directory;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildDirectory), directory.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), directory.filePath(QStringLiteral("xdg")));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SessionEnd.TheProcessEndsOnSigtermWithoutWaitingForAnAnswer")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray output;
+    while (!output.contains("ready\n") && child.waitForReadyRead(10000))
+        output += child.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("ready\n")) << output.toStdString();
+
+    child.terminate();
+    const bool ended = child.waitForFinished(10000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    output += child.readAllStandardOutput();
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    ASSERT_TRUE(ended) << "still running after SIGTERM; it showed:\n" << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_FALSE(output.contains("Close without saving?")) << output.toStdString();
+    const QStringList recovered = RecoveryFiles(directory.path());
+    ASSERT_EQ(recovered.size(), 1);
+    QFile file(directory.filePath(recovered[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), OneContact("Ann"));
+    EXPECT_TRUE(errors.contains(directory.filePath(recovered[0]))) << errors.toStdString();
 }
 
 TEST(SessionEnd, WithTheDataFilesFolderGoneTheRecoveryFileGoesToTheUsersDataFolder)

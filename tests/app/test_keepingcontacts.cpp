@@ -203,6 +203,66 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
     return QTest::qWaitFor(done, timeoutMs);
 }
 
+// A real Pelmora process, for faults that only one shows (a kill, a signal from
+// outside): this test binary started again with the calling test selected, which
+// then runs the program in a given directory instead of testing.
+constexpr const char* kChildDirectory = "PELMORA_TEST_CHILD_DIR";
+constexpr const char* kChildReadOnly = "PELMORA_TEST_CHILD_READ_ONLY";
+enum class ChildFile { Writable, ReadOnly };
+
+// The child's half: starts the program, makes the data file read-only when asked,
+// adds the contact "Ann", says "ready" and runs until the program ends. False in
+// the test itself.
+bool RunAsChildProgram()
+{
+    const QString directory = qEnvironmentVariable(kChildDirectory);
+    if (directory.isEmpty())
+        return false;
+    QDir::setCurrent(directory);
+    ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
+    // Nobody answers here: a message is written to standard output, a question
+    // gets No (which keeps the window open).
+    msgbox::SetTestHook([](const msgbox::Request& request) {
+        std::printf("message: %s\n", request.text.toLocal8Bit().constData());
+        std::fflush(stdout);
+        return int(msgbox::IDNO);
+    });
+    filedialog::SetTestHook([](const filedialog::Request&) -> std::optional<QString> { return std::nullopt; });
+    CPelmoraApp app;
+    if (!app.InitInstance({}))
+        return true;
+    if (qEnvironmentVariableIsSet(kChildReadOnly))
+        QFile::setPermissions(QStringLiteral("Pelmora.dat"), kReadOnly);
+    EnterNewContactsAs("Ann");
+    Trigger(app, ID_FILE_NEW);
+    QObject::connect(app.Frame(), &CMainFrame::closed, qApp, &QApplication::quit, Qt::QueuedConnection);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QApplication::exec();
+    return true;
+}
+
+// The test's half: starts the child in directory and waits until it has added its
+// contact; output collects what it wrote to standard output.
+bool StartChildProgram(QProcess& child, const QString& directory, ChildFile file, QByteArray& output)
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildDirectory), directory);
+    if (file == ChildFile::ReadOnly)
+        environment.insert(QString::fromLatin1(kChildReadOnly), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(directory).filePath(QStringLiteral("xdg")));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
+    if (!child.waitForStarted(10000))
+        return false;
+    while (!output.contains("ready\n") && child.waitForReadyRead(10000))
+        output += child.readAllStandardOutput();
+    return output.contains("ready\n");
+}
+
 // The automatic save: a change is on disk within about two seconds, with the
 // program still running (so a kill loses nothing from then on).
 constexpr int kAutoSaveWait = 5000;
@@ -237,6 +297,27 @@ TEST(AutoSave, ADeleteIsOnDiskSoonWithoutAnyCommand)
     Trigger(app, ID_DELETE);
     ASSERT_EQ(app.Document()->m_arrPersons.size(), 1u);
     EXPECT_TRUE(WaitUntil([&] { return env.Read(QStringLiteral("Pelmora.dat")) == OneContact("Bob"); }, kAutoSaveWait));
+}
+
+TEST(AutoSave, AKilledProcessKeepsTheChangeItHadMade)
+{
+    if (RunAsChildProgram())
+        return;
+    QTemporaryDir directory;
+    QProcess child;
+    QByteArray output;
+    ASSERT_TRUE(StartChildProgram(child, directory.path(), ChildFile::Writable, output)) << output.toStdString();
+    const QString dataFile = directory.filePath(QStringLiteral("Pelmora.dat"));
+    const auto saved = [&] {
+        QFile file(dataFile);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == OneContact("Ann");
+    };
+    const bool savedInTime = WaitUntil(saved, kAutoSaveWait);
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    child.waitForFinished();
+    EXPECT_TRUE(savedInTime);
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(saved()) << "after kill -9";
 }
 
 TEST(AutoSave, NothingChangedLeavesTheFileUntouched)
@@ -383,52 +464,14 @@ TEST(SessionEnd, ChangesThatCannotBeSavedGoToARecoveryFileWithoutAQuestion)
         << env.m_messages[0].toStdString();
 }
 
-// The same end for the real process: started from this test binary (the child
-// half of the test below), it gets SIGTERM from outside and must end by itself.
-constexpr const char* kChildDirectory = "PELMORA_TEST_SESSION_CHILD_DIR";
-
-void RunSessionChild(const QString& directory)
-{
-    QDir::setCurrent(directory);
-    ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
-    // Nobody answers here: a question says so on standard output and keeps the window.
-    msgbox::SetTestHook([](const msgbox::Request& request) {
-        std::printf("message: %s\n", request.text.toLocal8Bit().constData());
-        std::fflush(stdout);
-        return int(msgbox::IDNO);
-    });
-    filedialog::SetTestHook([](const filedialog::Request&) -> std::optional<QString> { return std::nullopt; });
-    CPelmoraApp app;
-    if (!app.InitInstance({}))
-        return;
-    QFile::setPermissions(QStringLiteral("Pelmora.dat"), kReadOnly);
-    EnterNewContactsAs("Ann");
-    Trigger(app, ID_FILE_NEW);
-    QObject::connect(app.Frame(), &CMainFrame::closed, qApp, &QApplication::quit, Qt::QueuedConnection);
-    std::printf("ready\n");
-    std::fflush(stdout);
-    QApplication::exec();
-}
-
 TEST(SessionEnd, TheProcessEndsOnSigtermWithoutWaitingForAnAnswer)
 {
-    if (const QString directory = qEnvironmentVariable(kChildDirectory); !directory.isEmpty()) {
-        RunSessionChild(directory);
+    if (RunAsChildProgram())
         return;
-    }
     QTemporaryDir directory;
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildDirectory), directory.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), directory.filePath(QStringLiteral("xdg")));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=SessionEnd.TheProcessEndsOnSigtermWithoutWaitingForAnAnswer")});
-    ASSERT_TRUE(child.waitForStarted(10000));
     QByteArray output;
-    while (!output.contains("ready\n") && child.waitForReadyRead(10000))
-        output += child.readAllStandardOutput();
-    ASSERT_TRUE(output.contains("ready\n")) << output.toStdString();
+    ASSERT_TRUE(StartChildProgram(child, directory.path(), ChildFile::ReadOnly, output)) << output.toStdString();
 
     child.terminate();
     const bool ended = child.waitForFinished(10000);

@@ -52,12 +52,9 @@ void CPelmoraDoc::LoadContent(std::string_view bytes)
             m_damagedBytes = std::string(bytes);
             msgbox::Show(QString::fromUtf8(kCorruptedMessage));
         }
-    } catch (const std::bad_alloc&) {
-        m_loadedIncompletely = true;
-        msgbox::Show(Tr("Out of memory."), msgbox::MB_ICONERROR);
     } catch (const std::exception& exception) {
         m_loadedIncompletely = true;
-        msgbox::Show(QString::fromLocal8Bit(exception.what()), msgbox::MB_ICONERROR);
+        msgbox::ShowException(exception);
     }
 }
 

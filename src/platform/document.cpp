@@ -1,6 +1,7 @@
 #include "platform/document.h"
 
 #include "platform/filedialog.h"
+#include "platform/messagebox.h"
 #include "platform/safefile.h"
 
 #include <QCoreApplication>
@@ -22,14 +23,6 @@ QString NotARegularFile(const QFileInfo& info)
     if (!info.exists() || info.isFile())
         return {};
     return info.isDir() ? Tr("It is a directory.") : Tr("It is not a regular file.");
-}
-
-// The report of a failure that is not the file's: the model threw.
-QString ExceptionText(const std::exception& exception)
-{
-    if (dynamic_cast<const std::bad_alloc*>(&exception))
-        return Tr("Out of memory.");
-    return QString::fromLocal8Bit(exception.what());
 }
 
 } // namespace
@@ -57,7 +50,7 @@ bool Document::OnOpenDocument(const QString& path, QString* error)
     try {
         bytes = file.readAll();
     } catch (const std::bad_alloc&) {
-        return fail(Tr("Out of memory."));
+        return fail(msgbox::ExceptionText(std::bad_alloc()));
     }
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
@@ -83,7 +76,7 @@ bool Document::OnSaveDocument(const QString& path, QString* error)
         StoreContent(bytes);
         saved = OnBeforeOverwrite(path, &why) && safefile::Write(path, bytes, &why);
     } catch (const std::exception& exception) {
-        why = ExceptionText(exception);
+        why = msgbox::ExceptionText(exception);
     }
     // A failed save leaves the document modified without counting as a change:
     // whatever was in the file before may be gone (replaced, say, by a directory).
@@ -102,7 +95,7 @@ bool Document::WriteCopy(const QString& path, QString* error) const
         if (safefile::Write(path, bytes, &why))
             return true;
     } catch (const std::exception& exception) {
-        why = ExceptionText(exception);
+        why = msgbox::ExceptionText(exception);
     }
     if (error)
         *error = why;

@@ -20,6 +20,9 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <vector>
 #include <functional>
 #include <csignal>
 #include <fcntl.h>
@@ -123,6 +126,31 @@ TEST(OddDataFiles, AFifoNamedLikeTheDataFileIsRefusedAtOnce)
     EXPECT_EQ(app.Frame(), nullptr);
     ASSERT_EQ(env.m_messages.size(), 1);
     EXPECT_TRUE(env.m_messages[0].contains(env.DataFile())) << env.m_messages[0].toStdString();
+}
+
+TEST(FailingCommand, IsReportedAndTheProgramGoesOnWithItsData)
+{
+    AppTestEnvironment env;
+    env.Write(QStringLiteral("Pelmora.dat"), OneContact("Ann"));
+    CPelmoraApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    // Memory runs out, or the data cannot hold what was entered.
+    const std::vector<std::function<void()>> failures{[] { throw std::bad_alloc(); },
+                                                      [] { throw std::length_error("field too long"); }};
+    for (const auto& fail : failures) {
+        CPelmoraDoc::SetContactEditor([&fail](QWidget*, CPerson&) -> bool {
+            fail();
+            return true;
+        });
+        Trigger(app, ID_FILE_NEW);
+    }
+    EXPECT_EQ(env.m_messages, (QStringList{QStringLiteral("Out of memory."), QStringLiteral("field too long")}));
+    EXPECT_TRUE(app.Frame()->isVisible());
+    ASSERT_EQ(app.Document()->m_arrPersons.size(), 1u);
+    EXPECT_EQ(app.Document()->m_arrPersons[0].Field(CPerson::FirstName), "Ann");
+    EnterNewContactsAs("Bob");
+    Trigger(app, ID_FILE_NEW);
+    EXPECT_EQ(app.Document()->m_arrPersons.size(), 2u);
 }
 
 TEST(OpenCommand, AZeroLengthFileIsAnEmptyCollection)

@@ -25,12 +25,6 @@
 #include <QStatusBar>
 #include <cstdio>
 
-namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("CPelmoraApp", text); }
-
-} // namespace
-
 CPelmoraApp::CPelmoraApp()
 {
     res::InitResources();
@@ -118,7 +112,7 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 
     m_frame->show();
     if (const QString recovered = recoveryfile::TakeUntoldRecovery(); !recovered.isEmpty()) {
-        msgbox::Show(Tr("When your last session ended, your contacts could not be saved to their file. "
+        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "When your last session ended, your contacts could not be saved to their file. "
                         "They were written to:\n%1\n\nOpen that file with Ctrl+O to get them back.")
                          .arg(recovered),
                      msgbox::MB_ICONINFORMATION);

@@ -24,8 +24,6 @@ CPelmoraDoc::ContactEditor& Editor()
     return editor;
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("CPelmoraDoc", text); }
-
 } // namespace
 
 CPelmoraDoc::CPelmoraDoc()
@@ -79,7 +77,7 @@ bool CPelmoraDoc::OnBeforeOverwrite(const QString& path, QString* error)
     const bool kept = m_damagedBytes ? safefile::Write(copy, *m_damagedBytes, &why) : safefile::Copy(path, copy, &why);
     if (!kept) {
         if (error)
-            *error = Tr("The damaged file could not be kept as %1, so it was not replaced:\n%2").arg(copy, why);
+            *error = QCoreApplication::translate("CPelmoraDoc", "The damaged file could not be kept as %1, so it was not replaced:\n%2").arg(copy, why);
         return false;
     }
     m_damagedBytes.reset();

@@ -14,15 +14,13 @@ Document::~Document() = default;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Document", text); }
-
 // Why path cannot be opened as a document, or nothing when it is a regular file.
 // Anything else (a directory, a FIFO that would wait for a writer, a device) is refused.
 QString NotARegularFile(const QFileInfo& info)
 {
     if (!info.exists() || info.isFile())
         return {};
-    return info.isDir() ? Tr("It is a directory.") : Tr("It is not a regular file.");
+    return info.isDir() ? QCoreApplication::translate("Document", "It is a directory.") : QCoreApplication::translate("Document", "It is not a regular file.");
 }
 
 } // namespace

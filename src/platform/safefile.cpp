@@ -10,12 +10,10 @@ namespace {
 
 constexpr auto kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-QString Tr(const char* text) { return QCoreApplication::translate("safefile", text); }
-
 void SetError(QString* error, const QString& text)
 {
     if (error)
-        *error = text.isEmpty() ? Tr("The file could not be written.") : text;
+        *error = text.isEmpty() ? QCoreApplication::translate("safefile", "The file could not be written.") : text;
 }
 
 // Opens a save file; a file that is new gets the private mode before any byte is in it.

@@ -371,6 +371,18 @@ Open that file with Ctrl+O to get them back.</source>
 
 Aprire quel file con Ctrl+O per recuperarli.</translation>
     </message>
+    <message>
+        <source>Unable to create %1.
+%2</source>
+        <translation>Impossibile creare %1.
+%2</translation>
+    </message>
+    <message>
+        <source>Cannot open %1.
+%2</source>
+        <translation>Impossibile aprire %1.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>CPelmoraDoc</name>
@@ -379,6 +391,26 @@ Aprire quel file con Ctrl+O per recuperarli.</translation>
 %2</source>
         <translation>Non è stato possibile conservare il file danneggiato come %1, quindi non è stato sostituito:
 %2</translation>
+    </message>
+    <message>
+        <source>Unable to save %1:
+%2</source>
+        <translation>Impossibile salvare %1:
+%2</translation>
+    </message>
+    <message>
+        <source>The save was cancelled.</source>
+        <translation>Il salvataggio è stato annullato.</translation>
+    </message>
+    <message>
+        <source>Your contacts could not be saved to %1:
+%2
+
+Close without saving? Your changes will be lost.</source>
+        <translation>Non è stato possibile salvare i contatti in %1:
+%2
+
+Chiudere senza salvare? Le modifiche andranno perse.</translation>
     </message>
 </context>
 <context>

@@ -71,7 +71,7 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
         // The contact book is private: only its owner may read it.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            msgbox::Show(QStringLiteral("Unable to create %1.\n%2").arg(path, file.errorString()), msgbox::MB_ICONERROR);
+            msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Unable to create %1.\n%2").arg(path, file.errorString()), msgbox::MB_ICONERROR);
             return false;
         }
     }
@@ -94,7 +94,7 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 
     QString error;
     if (!m_document->OnOpenDocument(path, &error)) {
-        msgbox::Show(QStringLiteral("Cannot open %1.\n%2").arg(path, error), msgbox::MB_ICONERROR);
+        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Cannot open %1.\n%2").arg(path, error), msgbox::MB_ICONERROR);
         m_frame.reset();
         return false;
     }
@@ -146,7 +146,7 @@ void CPelmoraApp::OnFileOpen()
         return;
     QString error;
     if (!m_document->OnOpenDocument(*path, &error)) {
-        msgbox::Show(QStringLiteral("Cannot open %1.\n%2").arg(*path, error), msgbox::MB_ICONERROR);
+        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Cannot open %1.\n%2").arg(*path, error), msgbox::MB_ICONERROR);
         return;
     }
     recentfiles::Add(*path);

@@ -33,7 +33,7 @@ CPelmoraDoc::CPelmoraDoc()
     OnCommand(ID_FILE_SAVE, [this] {
         QString error;
         if (!DoFileSave(&error) && !error.isEmpty())
-            msgbox::Show(QStringLiteral("Unable to save %1:\n%2").arg(GetPathName(), error), msgbox::MB_ICONWARNING);
+            msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "Unable to save %1:\n%2").arg(GetPathName(), error), msgbox::MB_ICONWARNING);
     });
 }
 
@@ -128,9 +128,10 @@ bool CPelmoraDoc::SaveModified()
     QString error;
     if (DoFileSave(&error))
         return true;
-    const QString reason = error.isEmpty() ? QStringLiteral("The save was cancelled.") : error;
+    const QString reason = error.isEmpty() ? QCoreApplication::translate("CPelmoraDoc", "The save was cancelled.") : error;
     const int answer = msgbox::Show(
-        QStringLiteral("Your contacts could not be saved to %1:\n%2\n\nClose without saving? Your changes will be lost.")
+        QCoreApplication::translate("CPelmoraDoc", "Your contacts could not be saved to %1:\n%2\n\n"
+                                    "Close without saving? Your changes will be lost.")
             .arg(GetPathName(), reason),
         msgbox::MB_YESNO | msgbox::MB_ICONWARNING | msgbox::MB_DEFBUTTON2);
     return answer == msgbox::IDYES;

@@ -155,26 +155,49 @@ TEST_F(DamagedFileTest, ASaveElsewhereLeavesTheOriginalAndMakesNoCopy)
     EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("other.dat.damaged*")}, QDir::Files).isEmpty());
 }
 
+// The copy (10 KB) does not fit, the new file (70 bytes) would: on a disk that is
+// really full, and under a file size limit (which fails writes the same way).
 TEST_F(DamagedFileTest, ACopyThatCannotBeWrittenStopsTheSaveAndSaysWhy)
 {
-    const std::string result = childprocess::Run([&] {
-        MessageLog log;
-        CPelmoraDoc doc;
-        if (!doc.OnOpenDocument(m_path))
-            return std::string("not opened");
-        doc.SetModifiedFlag();
-        // The copy (10 KB) does not fit, the new file (70 bytes) would.
-        childprocess::LimitFileSize(4096);
-        QString error;
-        const bool saved = doc.DoFileSave(&error);
-        return std::string(saved ? "saved" : "failed") + (doc.IsModified() ? " modified\n" : " clean\n")
-               + error.toStdString();
-    });
-    EXPECT_TRUE(result.starts_with("failed modified\n")) << result;
-    EXPECT_NE(result.find("File too large"), std::string::npos) << result;
-    EXPECT_NE(result.find("Pelmora.dat.damaged"), std::string::npos) << result;
-    EXPECT_EQ(ReadFile(m_path), DamagedFile()) << "the damaged original is not replaced";
-    EXPECT_TRUE(Copies().isEmpty()) << Copies().join(QLatin1Char(' ')).toStdString();
+    enum class Fill { SmallDisk, SizeLimit };
+    struct Case {
+        Fill fill;
+        std::string reason;
+    };
+    for (const Case& c : {Case{Fill::SmallDisk, "No space left on device"}, Case{Fill::SizeLimit, "File too large"}}) {
+        const QString disk = m_dir.filePath(c.fill == Fill::SmallDisk ? QStringLiteral("disk") : QStringLiteral("plain"));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        const QString path = disk + QStringLiteral("/Pelmora.dat");
+        // Everything happens in the child: a disk it mounts is its own.
+        const std::string result = childprocess::Run([&] {
+            if (c.fill == Fill::SmallDisk && !childprocess::MountSmallDisk(QFile::encodeName(disk).toStdString(), 16 * 1024))
+                return std::string("no disk");
+            QFile original(path);
+            if (!original.open(QIODevice::WriteOnly) || original.write(DamagedFile()) != DamagedFile().size())
+                return std::string("no damaged file");
+            original.close();
+            MessageLog log;
+            CPelmoraDoc doc;
+            if (!doc.OnOpenDocument(path))
+                return std::string("not opened");
+            doc.SetModifiedFlag();
+            if (c.fill == Fill::SizeLimit)
+                childprocess::LimitFileSize(4096);
+            QString error;
+            const bool saved = doc.DoFileSave(&error);
+            const QStringList copies = QDir(disk).entryList({QStringLiteral("Pelmora.dat.damaged*")}, QDir::Files);
+            return std::string(saved ? "saved" : "failed") + (doc.IsModified() ? " modified\n" : " clean\n")
+                   + (ReadFile(path) == DamagedFile() ? "original kept\n" : "original replaced\n")
+                   + "copies: " + copies.join(QLatin1Char(' ')).toStdString() + "\n" + error.toStdString();
+        });
+        if (result == "no disk") {
+            RecordProperty("small_disk", "this system lets no test mount a small file system");
+            continue;
+        }
+        EXPECT_TRUE(result.starts_with("failed modified\noriginal kept\ncopies: \n")) << result;
+        EXPECT_NE(result.find(c.reason), std::string::npos) << result;
+        EXPECT_NE(result.find("Pelmora.dat.damaged"), std::string::npos) << result;
+    }
 }
 
 TEST_F(DamagedFileTest, TheCopyIsPrivateWhateverTheModeOfTheOriginal)

@@ -26,6 +26,7 @@
 #include <functional>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -236,6 +237,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
 // then runs the program in a given directory instead of testing.
 constexpr const char* kChildDirectory = "PELMORA_TEST_CHILD_DIR";
 constexpr const char* kChildReadOnly = "PELMORA_TEST_CHILD_READ_ONLY";
+constexpr const char* kChildMemory = "PELMORA_TEST_CHILD_MEMORY_MB";
 enum class ChildFile { Writable, ReadOnly };
 
 // The child's half: starts the program, makes the data file read-only when asked,
@@ -256,6 +258,15 @@ bool RunAsChildProgram()
         return int(msgbox::IDNO);
     });
     filedialog::SetTestHook([](const filedialog::Request&) -> std::optional<QString> { return std::nullopt; });
+    if (const int megabytes = qEnvironmentVariableIntValue(kChildMemory); megabytes > 0) {
+        // Address space for what the process holds now and megabytes more.
+        std::ifstream statm("/proc/self/statm");
+        unsigned long pages = 0;
+        statm >> pages;
+        const rlim_t room = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(megabytes) << 20);
+        const rlimit limit{room, room};
+        setrlimit(RLIMIT_AS, &limit);
+    }
     CPelmoraApp app;
     if (!app.InitInstance({}))
         return true;
@@ -272,13 +283,16 @@ bool RunAsChildProgram()
 
 // The test's half: starts the child in directory and waits until it has added its
 // contact; output collects what it wrote to standard output.
-bool StartChildProgram(QProcess& child, const QString& directory, ChildFile file, QByteArray& output)
+bool StartChildProgram(QProcess& child, const QString& directory, ChildFile file, QByteArray& output,
+                       int memoryMegabytes = 0)
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildDirectory), directory);
     if (file == ChildFile::ReadOnly)
         environment.insert(QString::fromLatin1(kChildReadOnly), QStringLiteral("1"));
+    if (memoryMegabytes > 0)
+        environment.insert(QString::fromLatin1(kChildMemory), QString::number(memoryMegabytes));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(directory).filePath(QStringLiteral("xdg")));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
@@ -289,6 +303,42 @@ bool StartChildProgram(QProcess& child, const QString& directory, ChildFile file
     while (!output.contains("ready\n") && child.waitForReadyRead(10000))
         output += child.readAllStandardOutput();
     return output.contains("ready\n");
+}
+
+// A well-formed file larger than memory can hold: the start reports it and the
+// program runs with what was read (the contact the child then adds finds no memory
+// either, which is reported as well); the file is left as it was.
+TEST(OutOfMemory, AtTheStartIsReportedAndTheProgramRunsWithWhatWasRead)
+{
+    if (RunAsChildProgram())
+        return;
+    QTemporaryDir directory;
+    const QString dataFile = directory.filePath(QStringLiteral("Pelmora.dat"));
+    constexpr std::uint32_t kCount = 2000000; // 58 MB on disk, about 2 GB in memory
+    {
+        std::ofstream out(QFile::encodeName(dataFile).toStdString(), std::ios::binary);
+        const char head[] = {'\xff', '\xff', '\x80', '\x84', '\x1e', '\x00', '\x03', 'Z', 'e', 'd'};
+        out.write(head, sizeof head);
+        const std::string zeros(std::size_t{kCount} * CPerson::kFieldCount - 1, '\0');
+        out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    const qint64 originalSize = QFileInfo(dataFile).size();
+    QProcess child;
+    QByteArray output;
+    const bool started = StartChildProgram(child, directory.path(), ChildFile::Writable, output, 500);
+    if (started)
+        child.terminate();
+    const bool ended = child.waitForFinished(60000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    ASSERT_TRUE(started) << output.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(output.contains("message: Out of memory.\n")) << output.toStdString();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(QFileInfo(dataFile).size(), originalSize);
 }
 
 // The automatic save: a change is on disk within about two seconds, with the

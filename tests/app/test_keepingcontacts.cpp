@@ -1,6 +1,7 @@
 // Keeping the contacts through everything a desktop does to a program: files that
 // are private, odd or gone, saves that fail, saves nobody asked for, and the end of
-// the session. Real files, real signals, real resource limits.
+// the session. Real files, real signals, real resource limits, and where only a
+// whole process shows the fault, the program run as a child process.
 #include "app/mainframe.h"
 #include "app/pelmoraapp.h"
 #include "model/pelmoradoc.h"
@@ -18,19 +19,19 @@
 #include <QStatusBar>
 #include <QTest>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
-#include <vector>
-#include <functional>
-#include <csignal>
-#include <fcntl.h>
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

@@ -71,7 +71,8 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
         // The contact book is private: only its owner may read it.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Unable to create %1.\n%2").arg(path, file.errorString()), msgbox::MB_ICONERROR);
+            msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Unable to create %1.\n%2").arg(path, file.errorString()),
+                         msgbox::MB_ICONERROR);
             return false;
         }
     }
@@ -94,7 +95,8 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 
     QString error;
     if (!m_document->OnOpenDocument(path, &error)) {
-        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Cannot open %1.\n%2").arg(path, error), msgbox::MB_ICONERROR);
+        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Cannot open %1.\n%2").arg(path, error),
+                     msgbox::MB_ICONERROR);
         m_frame.reset();
         return false;
     }
@@ -112,8 +114,10 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 
     m_frame->show();
     if (const QString recovered = recoveryfile::TakeUntoldRecovery(); !recovered.isEmpty()) {
-        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "When your last session ended, your contacts could not be saved to their file. "
-                        "They were written to:\n%1\n\nOpen that file with Ctrl+O to get them back.")
+        msgbox::Show(QCoreApplication::translate("CPelmoraApp",
+                                                 "When your last session ended, your contacts could not be saved "
+                                                 "to their file. They were written to:\n%1\n\n"
+                                                 "Open that file with Ctrl+O to get them back.")
                          .arg(recovered),
                      msgbox::MB_ICONINFORMATION);
     }
@@ -123,7 +127,8 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 void CPelmoraApp::OnSessionEnd()
 {
     const QString appName = QString::fromUtf8(res::String(IDS_APP_TITLE).data());
-    const recoveryfile::Outcome outcome = recoveryfile::SaveForSessionEnd(*m_document, appName, datalocation::UserDataDirectory());
+    const recoveryfile::Outcome outcome =
+        recoveryfile::SaveForSessionEnd(*m_document, appName, datalocation::UserDataDirectory());
     if (const QString line = recoveryfile::Describe(outcome, appName); !line.isEmpty()) {
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
         std::fflush(stderr);
@@ -146,7 +151,8 @@ void CPelmoraApp::OnFileOpen()
         return;
     QString error;
     if (!m_document->OnOpenDocument(*path, &error)) {
-        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Cannot open %1.\n%2").arg(*path, error), msgbox::MB_ICONERROR);
+        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Cannot open %1.\n%2").arg(*path, error),
+                     msgbox::MB_ICONERROR);
         return;
     }
     recentfiles::Add(*path);

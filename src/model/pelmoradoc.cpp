@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fstream>
-#include <new>
 
 const char* const CPelmoraDoc::kCorruptedMessage =
     "Data File is corrupted or of wrong version\nPlease replace or delete Pelmora.dat file";
@@ -33,7 +32,8 @@ CPelmoraDoc::CPelmoraDoc()
     OnCommand(ID_FILE_SAVE, [this] {
         QString error;
         if (!DoFileSave(&error) && !error.isEmpty())
-            msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "Unable to save %1:\n%2").arg(GetPathName(), error), msgbox::MB_ICONWARNING);
+            msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "Unable to save %1:\n%2").arg(GetPathName(), error),
+                         msgbox::MB_ICONWARNING);
     });
 }
 
@@ -77,7 +77,9 @@ bool CPelmoraDoc::OnBeforeOverwrite(const QString& path, QString* error)
     const bool kept = m_damagedBytes ? safefile::Write(copy, *m_damagedBytes, &why) : safefile::Copy(path, copy, &why);
     if (!kept) {
         if (error)
-            *error = QCoreApplication::translate("CPelmoraDoc", "The damaged file could not be kept as %1, so it was not replaced:\n%2").arg(copy, why);
+            *error = QCoreApplication::translate("CPelmoraDoc",
+                                                 "The damaged file could not be kept as %1, so it was not replaced:\n%2")
+                         .arg(copy, why);
         return false;
     }
     m_damagedBytes.reset();
@@ -128,7 +130,8 @@ bool CPelmoraDoc::SaveModified()
     QString error;
     if (DoFileSave(&error))
         return true;
-    const QString reason = error.isEmpty() ? QCoreApplication::translate("CPelmoraDoc", "The save was cancelled.") : error;
+    const QString reason =
+        error.isEmpty() ? QCoreApplication::translate("CPelmoraDoc", "The save was cancelled.") : error;
     const int answer = msgbox::Show(
         QCoreApplication::translate("CPelmoraDoc", "Your contacts could not be saved to %1:\n%2\n\n"
                                     "Close without saving? Your changes will be lost.")

@@ -20,7 +20,8 @@ QString NotARegularFile(const QFileInfo& info)
 {
     if (!info.exists() || info.isFile())
         return {};
-    return info.isDir() ? QCoreApplication::translate("Document", "It is a directory.") : QCoreApplication::translate("Document", "It is not a regular file.");
+    return info.isDir() ? QCoreApplication::translate("Document", "It is a directory.")
+                        : QCoreApplication::translate("Document", "It is not a regular file.");
 }
 
 } // namespace

@@ -71,7 +71,8 @@ Outcome SaveForSessionEnd(Document& document, const QString& appName, const QStr
                              .arg(appName, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
     for (const QString& directory : Directories(document, fallbackDirectory)) {
         if (!MakeDirectory(directory)) {
-            failures << QStringLiteral("%1: %2").arg(directory, QCoreApplication::translate("recoveryfile", "The folder could not be created."));
+            failures << QStringLiteral("%1: %2").arg(
+                directory, QCoreApplication::translate("recoveryfile", "The folder could not be created."));
             continue;
         }
         const QString path = safefile::FreeName(QDir(directory).filePath(name), QStringLiteral(".dat"));
@@ -94,11 +95,14 @@ QString Describe(const Outcome& outcome, const QString& appName)
 {
     switch (outcome.kind) {
     case Outcome::Recovered:
-        return QCoreApplication::translate("recoveryfile", "%1: the session ended and the changes could not be saved to their file; "
-                  "they were written to %2")
+        return QCoreApplication::translate("recoveryfile",
+                                           "%1: the session ended and the changes could not be saved to their file; "
+                                           "they were written to %2")
             .arg(appName, outcome.path);
     case Outcome::Lost:
-        return QCoreApplication::translate("recoveryfile", "%1: the session ended and the changes could not be saved anywhere (%2)").arg(appName, outcome.error);
+        return QCoreApplication::translate("recoveryfile",
+                                           "%1: the session ended and the changes could not be saved anywhere (%2)")
+            .arg(appName, outcome.error);
     case Outcome::Unmodified:
     case Outcome::SavedInPlace:
         break;

@@ -138,7 +138,17 @@ public:
 
     // Grouping.
     void EnableCategories(bool bEnable);
-    CGridCategorySet* GetCategorySet() const { return m_pCategorySet; }
+    CGridCategorySet* GetCategorySet() const { return m_pCategorySet.get(); }
+    // While grouping is on: the category row nRow denotes, or -1 for an item row.
+    int CategoryOfRow(int nRow) const;
+    // Opens or closes the category of the category row nRow; false for an item row.
+    bool ToggleCategory(int nRow);
+
+    // The selected rows as text: a line per row, the shown columns' texts
+    // separated by tabs (a category row gives its caption); empty without a selection.
+    QString SelectedRowsText() const;
+    // Puts the selected rows on the clipboard as text; nothing selected: leaves it alone.
+    void OnEditCopy();
 
     // Delivers a request to the owner: m_pfnCellInfo, else WM_USER+1 to the notify window.
     int SendRequest(GRIDCELLREQUEST& request) const;
@@ -181,6 +191,8 @@ protected:
     int MeasureItem() const override;
     bool OnEraseBkgnd(DrawContext& dc, const Rect& area) override;
     void OnSize(int cx, int cy) override;
+    void OnLButtonDblClk(QPoint pt) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void InvalidateRect(const Rect& rc, bool erase = true) override;
     bool OnHeaderBeginTrack(int pos) override;
     void OnColumnClick(int column) override;
@@ -207,7 +219,9 @@ protected:
     void DrawImageCell(RowPaint& row, const QString& text, const Rect& rc, bool centred);
     void DrawBackground(RowPaint& row);
     void DrawOtherColumns(RowPaint& row);
+    void DrawRowImages(RowPaint& row, const DrawItemStruct& item, int iconRaise);
     void DrawRowEnd(RowPaint& row);
+    void DrawCategoryButton(DrawContext& dc, const Rect& rcRow, bool bExpanded) const;
     void PaintEmptyList();
     void UpdateHorizontalBarAfterPaint();
     const QFont& FontForFlags(const GRIDCELLREQUEST& request) const;
@@ -215,7 +229,7 @@ protected:
 
     std::unique_ptr<CGridColumnSet> m_pColumnSet;
     std::unique_ptr<CGridTipWnd> m_pTipWnd;
-    CGridCategorySet* m_pCategorySet = nullptr;   // grouping is not built yet: stays null
+    std::unique_ptr<CGridCategorySet> m_pCategorySet;   // exists exactly while grouping is on
     CGridHeaderCtrl* m_pGridHeader = nullptr;     // owned by the list as its header widget
     int m_nCursorColumn = -1;
     int m_cxClient = 0;

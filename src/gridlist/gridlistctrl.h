@@ -114,6 +114,8 @@ public:
     int HitTestCell(QPoint pt, int* pnColumn) const;
     void GetCellRect(int nRow, int nColumn, Rect& rc) const;
     bool EnsureColumnVisible(int nColumn);
+    // The font row nRow's cell at nColumn is drawn in (the owner's answer or the normal font).
+    QFont CellFont(int nRow, int nColumn) const;
     int GetCursorColumn() const { return m_nCursorColumn; }
     void SetCursorColumn(int nColumn);
 
@@ -208,6 +210,8 @@ protected:
     bool MoveCursorColumn(int nTo);
     void ShowCellTip(QPoint pt);
     bool OnHeaderItemChanging(int pos, int newWidth) override;
+    // Sizes the column to its contents, in the fonts its cells are drawn in.
+    bool OnHeaderDividerDblClick(int pos) override;
     void paintEvent(QPaintEvent* event) override;
 
     // Row drawing helpers (gridlistdraw.cpp).

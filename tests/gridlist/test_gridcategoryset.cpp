@@ -173,7 +173,7 @@ TEST(GridCategorySet, AnItemInTwoCategoriesShowsUnderBothAndAnItemInNoneOnlyWhen
     w.grid->m_pfnCategorize = [](CGridCategorySet& set, std::uint32_t& item) {
         if (item == 4)
             return;  // filed nowhere
-        for (const QString name : {QStringLiteral("All"), item % 2 ? QStringLiteral("Odd") : QStringLiteral("Even")}) {
+        for (const QString& name : {QStringLiteral("All"), item % 2 ? QStringLiteral("Odd") : QStringLiteral("Even")}) {
             int k = set.FindCategoryByName(name);
             set.GetCategory(k < 0 ? set.AddCategory(name) : k).Add(item);
         }

@@ -301,15 +301,13 @@ std::optional<int> DrawContext::SimpleAdvance(const QString& text, int* cutFor, 
         static QHash<Key, std::shared_ptr<std::vector<int>>> tables;
         const QPaintDevice* device = m_painter.device();
         const Key key(m_font, device ? device->logicalDpiX() : 0);
-        std::shared_ptr<std::vector<int>>& table = tables[key];
-        if (!table) {
-            if (tables.size() > 64) {
+        auto it = tables.find(key);
+        if (it == tables.end()) {
+            if (tables.size() >= 64)
                 tables.clear();  // the contexts drawing now keep their own tables alive
-                return SimpleAdvance(text, cutFor, room);
-            }
-            table = std::make_shared<std::vector<int>>(kSimpleLimit + 1, -1);
+            it = tables.insert(key, std::make_shared<std::vector<int>>(kSimpleLimit + 1, -1));
         }
-        m_advances = table;
+        m_advances = *it;
     }
     std::vector<int>& advances = *m_advances;
     int sum = 0;

@@ -100,6 +100,8 @@ void CPelmoraView::OnInitialUpdate()
     m_wndList->ReserveItems(100);
     m_wndList->SetRowHeight(kRowHeight, false);
     m_wndList->m_pfnCellInfo = [this](GRIDCELLREQUEST& request) { return OnGridCellRequest(request); };
+    // The rows were added before the columns existed.
+    FitRowNumberColumn();
 }
 
 void CPelmoraView::OnUpdate(View*, long)

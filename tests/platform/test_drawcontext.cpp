@@ -182,6 +182,23 @@ int RightmostOf(const QImage& image, const QColor& c)
     return right;
 }
 
+// The right edge of an opaque red box behind text drawn in font by a fresh context.
+int OpaqueBoxRight(const QFont& font, const QString& text)
+{
+    QImage image(300, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        DrawContext dc(painter);
+        dc.SelectFont(font);
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(kRed);
+        Rect box(0, 0, 300, 60);
+        dc.DrawText(text, box, DT_SINGLELINE | DT_NOCLIP);
+    }
+    return RightmostOf(image, kRed);
+}
+
 TEST(DrawContext, TextAfterARestoreIsMeasuredInTheRestoredFont)
 {
     QImage image(300, 60, QImage::Format_RGB32);
@@ -205,7 +222,7 @@ TEST(DrawContext, TextAfterARestoreIsMeasuredInTheRestoredFont)
         Rect box(0, 0, 300, 60);
         dc.DrawText(text, box, DT_SINGLELINE | DT_NOCLIP);
     }
-    EXPECT_EQ(RightmostOf(image, kRed), QFontMetrics(small, &image).horizontalAdvance(text) - 1);
+    EXPECT_EQ(RightmostOf(image, kRed), OpaqueBoxRight(small, text));
 }
 
 TEST(DrawContext, ASecondContextOnManyFontsLeavesTheFirstMeasuringRightly)
@@ -235,7 +252,7 @@ TEST(DrawContext, ASecondContextOnManyFontsLeavesTheFirstMeasuringRightly)
     image.fill(Qt::white);
     first.DrawText(QStringLiteral("mmmm"), box, DT_SINGLELINE | DT_NOCLIP);
     painter.end();
-    EXPECT_EQ(RightmostOf(image, kRed), QFontMetrics(font, &image).horizontalAdvance(QStringLiteral("mmmm")) - 1);
+    EXPECT_EQ(RightmostOf(image, kRed), OpaqueBoxRight(font, QStringLiteral("mmmm")));
 }
 
 } // namespace

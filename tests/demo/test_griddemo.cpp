@@ -69,7 +69,7 @@ TEST_F(GridDemoTest, TheHeaderArrowShowsTheDirectionTheRowsWereSortedIn)
 TEST_F(GridDemoTest, F3GroupsByCitySortingKeepsTheGroupsAndF3AgainEndsIt)
 {
     const int rows = m_grid->GetItemCount();
-    QTest::keyClick(m_window.get(), Qt::Key_F3);
+    QTest::keyClick(m_grid, Qt::Key_F3);
     ASSERT_NE(m_grid->GetCategorySet(), nullptr);
     EXPECT_EQ(m_grid->GetItemCount(), 17);
     EXPECT_EQ(m_grid->GetItemText(0, 0), QStringLiteral("Categoria: City 1 (18 elementi)"));
@@ -84,7 +84,7 @@ TEST_F(GridDemoTest, F3GroupsByCitySortingKeepsTheGroupsAndF3AgainEndsIt)
         EXPECT_EQ(m_grid->GetCellText(row, 4), QStringLiteral("City 1")) << row;
     EXPECT_NE(OrderOf(1), 0);
 
-    QTest::keyClick(m_window.get(), Qt::Key_F3);
+    QTest::keyClick(m_grid, Qt::Key_F3);
     EXPECT_EQ(m_grid->GetCategorySet(), nullptr);
     EXPECT_EQ(m_grid->GetItemCount(), rows);
 }

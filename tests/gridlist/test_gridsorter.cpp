@@ -152,3 +152,28 @@ TEST(GridSorterKeys, TextsSortWithCaseAndDiacriticsFoldedAndAsciiAsBefore)
         EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
     }
 }
+
+namespace {
+
+TEST(GridSortNames, NamesWithDiacriticsSortAmongThePlainOnesBothWays)
+{
+    const std::vector<QString> names = {QStringLiteral("Zoe"),   QStringLiteral("Šimon"), QStringLiteral("Émile"),
+                                        QStringLiteral("adam"),  QStringLiteral("Ölund"), QStringLiteral("Emile"),
+                                        QStringLiteral("Olsen")};
+    GridWindow w;
+    w.owner.text = [&](int row, int) { return names[w.grid->GetItemData(row) - 1]; };
+    w.grid->InsertGridColumn(0, QStringLiteral("Name"), 0, 100, 0);
+    w.AddRows(static_cast<int>(names.size()));
+    auto order = [&w] {
+        QStringList shown;
+        for (int row = 0; row < w.grid->GetItemCount(); ++row)
+            shown << w.grid->GetCellText(row, 0);
+        return shown.join(QLatin1Char(' '));
+    };
+    w.grid->SortColumn(0, true);
+    EXPECT_EQ(order(), QStringLiteral("adam Emile Émile Olsen Ölund Šimon Zoe"));
+    w.grid->SortColumn(0, false);
+    EXPECT_EQ(order(), QStringLiteral("Zoe Šimon Ölund Olsen Émile Emile adam"));
+}
+
+} // namespace

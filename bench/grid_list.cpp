@@ -156,21 +156,38 @@ void GroupAllButFirstOpen(BenchGrid& bench)
     }
 }
 
-// One iteration opens the first category (10,000 item rows) and closes it
-// again, each followed by the page paint that the user then sees.
-void BM_ExpandCollapseCategory(benchmark::State& state)
+// Opening the first category (10,000 item rows above 90,000 others), with the
+// page paint the user then sees; it is closed again outside the timing.
+void BM_ExpandCategory(benchmark::State& state)
 {
     BenchGrid bench(kGroupedItems);
     GroupAllButFirstOpen(bench);
     for (auto _ : state) {
         bench.grid->ToggleCategory(0);
         bench.Paint();
+        state.PauseTiming();
+        bench.grid->ToggleCategory(0);
+        state.ResumeTiming();
+    }
+    state.counters["rows_when_open"] = bench.grid->GetItemCount() + kGroupedItems / kGroups;
+}
+BENCHMARK(BM_ExpandCategory)->Unit(benchmark::kMillisecond);
+
+// Closing the first category again, with the page paint that follows.
+void BM_CollapseCategory(benchmark::State& state)
+{
+    BenchGrid bench(kGroupedItems);
+    GroupAllButFirstOpen(bench);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.grid->ToggleCategory(0);
+        state.ResumeTiming();
         bench.grid->ToggleCategory(0);
         bench.Paint();
     }
-    state.counters["rows_when_open"] = kGroupedItems + kGroups;
+    state.counters["rows_when_closed"] = bench.grid->GetItemCount();
 }
-BENCHMARK(BM_ExpandCollapseCategory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollapseCategory)->Unit(benchmark::kMillisecond);
 
 // Regrouping as a sort does it: the rows flattened and built into categories again.
 void BM_RegroupAfterSort(benchmark::State& state)
@@ -198,6 +215,18 @@ void BM_SortGrouped(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SortGrouped)->Unit(benchmark::kMillisecond);
+
+// The same sort without grouping, so that the share of the regrouping shows.
+void BM_SortFlat(benchmark::State& state)
+{
+    BenchGrid bench(kGroupedItems);
+    bool ascending = true;
+    for (auto _ : state) {
+        bench.grid->SortColumn(1, ascending);
+        ascending = !ascending;
+    }
+}
+BENCHMARK(BM_SortFlat)->Unit(benchmark::kMillisecond);
 
 // A page in the middle of 100,000 grouped rows, to set against BM_PaintPage/100000.
 void BM_PaintPageGrouped(benchmark::State& state)

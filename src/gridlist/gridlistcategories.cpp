@@ -5,6 +5,7 @@
 #include "gridlist/gridlistctrl.h"
 
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -74,4 +75,41 @@ bool CGridListCtrl::ToggleCategory(int nRow)
         horizontalScrollBar()->setEnabled(GetItemRect(0, first, LVIR_BOUNDS) && first.Width() >= m_cxClient);
     }
     return true;
+}
+
+CGridListCtrl::RowMarks CGridListCtrl::MarkRows() const
+{
+    RowMarks marks;
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED))
+        marks.selected.push_back(GetItemData(row));
+    std::sort(marks.selected.begin(), marks.selected.end());
+    if (const int focused = GetNextItem(-1, LVNI_FOCUSED); focused >= 0) {
+        marks.focused = GetItemData(focused);
+        marks.hasFocused = true;
+    }
+    return marks;
+}
+
+void CGridListCtrl::RestoreRowMarks(const RowMarks& marks)
+{
+    int first = -1;
+    bool focusSet = false;
+    for (int row = 0; row < GetItemCount(); ++row) {
+        const std::uint32_t data = GetItemData(row);
+        unsigned state = 0;
+        if (std::binary_search(marks.selected.begin(), marks.selected.end(), data)) {
+            state |= LVIS_SELECTED;
+            if (first < 0)
+                first = row;
+        }
+        // An item filed under two categories takes the focus in the first one only.
+        if (marks.hasFocused && !focusSet && data == marks.focused) {
+            state |= LVIS_FOCUSED;
+            focusSet = true;
+        }
+        if (state)
+            SetItemState(row, state, state);
+    }
+    if (first >= 0)
+        EnsureVisible(first, false);
 }

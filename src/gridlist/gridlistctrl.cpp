@@ -414,9 +414,13 @@ void CGridListCtrl::OnSortDescending() { SortHeaderMenuColumn(false); }
 void CGridListCtrl::SortColumn(int nColumn, bool bAscending)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // Grouped rows are sorted as plain rows and grouped again afterwards.
-    if (m_pCategorySet)
+    // Grouped rows are sorted as plain rows and grouped again afterwards; the
+    // selection and the focus stay on the rows they were on.
+    RowMarks marks;
+    if (m_pCategorySet) {
+        marks = MarkRows();
         m_pCategorySet->Flatten(*this);
+    }
     if (m_pGridHeader)
         m_pGridHeader->SetSortColumn(nColumn, bAscending ? 1 : 0);
     const std::uint32_t bit = 1u << (GetColumnId(nColumn) & 31);
@@ -426,6 +430,7 @@ void CGridListCtrl::SortColumn(int nColumn, bool bAscending)
     }
     if (m_pCategorySet) {
         m_pCategorySet->Build(*this);
+        RestoreRowMarks(marks);
     } else if (const int selected = GetNextItem(-1, LVNI_SELECTED); selected >= 0) {
         EnsureVisible(selected, false);
     }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CGridCategorySet;
 class CGridColumnSet;
@@ -186,6 +187,18 @@ public:
     void SetImageList(ImageList* list, int which) override;
 
 protected:
+    // The item data of the selected rows and of the focused row, so that they can
+    // be found again after grouping has rebuilt the rows.
+    struct RowMarks {
+        std::vector<std::uint32_t> selected;
+        std::uint32_t focused = 0;
+        bool hasFocused = false;
+    };
+    RowMarks MarkRows() const;
+    // Selects and focuses the rows that show the marked item data; the first
+    // selected one is scrolled into view.
+    void RestoreRowMarks(const RowMarks& marks);
+
     // Draws a row while a category set exists, instead of DrawItem's own drawing.
     virtual void DrawCategoryItem(const DrawItemStruct& item);
 

@@ -60,8 +60,9 @@ TEST_F(GridDemoTest, TheHeaderArrowShowsTheDirectionTheRowsWereSortedIn)
         const int order = OrderOf(1);
         ASSERT_NE(order, 0);
         EXPECT_EQ(header.IsSortAscending(1), order == 1) << "click " << click;
-        if (click > 0)
+        if (click > 0) {
             EXPECT_NE(order, m_lastOrder) << "each click reverses";
+        }
         m_lastOrder = order;
     }
 }

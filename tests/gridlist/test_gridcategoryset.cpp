@@ -145,6 +145,25 @@ TEST(GridCategorySet, SortingWhileGroupedKeepsCategoriesAndStatesAndRegroupsInSo
     EXPECT_EQ(w.Rows(), Words({"6", "5", "4", "3", "2", "1"}));
 }
 
+TEST(GridCategorySet, SortingWhileGroupedKeepsTheSelectionAndTheFocusOnTheirRows)
+{
+    GroupedGrid w(6);
+    w.grid->EnableCategories(true);
+    w.grid->ToggleCategory(2);  // City 0: 3, 6
+    w.grid->ToggleCategory(0);  // City 1: 1, 4
+    ASSERT_EQ(w.Rows(), Words({"#0", "1", "4", "#1", "#2", "3", "6"}));
+    w.grid->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);                // item 1
+    w.grid->SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);                // City 2's row
+    w.grid->SetItemState(6, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);  // item 6
+    w.grid->SortColumn(1, false);
+    ASSERT_EQ(w.Rows(), Words({"#0", "4", "1", "#1", "#2", "6", "3"}));
+    std::vector<int> selected;
+    for (int row = w.grid->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = w.grid->GetNextItem(row, LVNI_SELECTED))
+        selected.push_back(row);
+    EXPECT_EQ(selected, (std::vector<int>{2, 3, 5}));
+    EXPECT_EQ(w.grid->GetNextItem(-1, LVNI_FOCUSED), 5);
+}
+
 TEST(GridCategorySet, AddedItemsUpdateTheirCategoryAndANewCategoryComesLast)
 {
     GroupedGrid w(2);  // City 1: 1; City 2: 2

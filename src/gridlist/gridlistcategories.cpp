@@ -17,6 +17,9 @@ constexpr int kButtonColumnWidth = 18;
 void CGridListCtrl::EnableCategories(bool bEnable)
 {
     SetFocusIfNeeded();
+    // The rows are rebuilt; selected rows that are still shown stay selected.
+    const bool rebuild = bEnable || m_pCategorySet;
+    const RowMarks marks = rebuild ? MarkRows() : RowMarks();
     if (bEnable) {
         // Switching on again regroups the rows as they are now.
         if (m_pCategorySet)
@@ -38,6 +41,8 @@ void CGridListCtrl::EnableCategories(bool bEnable)
         m_pCategorySet.reset();
     }
     RecalcRowHeights();
+    if (rebuild)
+        RestoreRowMarks(marks);
     SetFocusIfNeeded();
 }
 

@@ -94,9 +94,15 @@ TEST(GridCategorySet, GroupingShowsCollapsedCategoriesAndSwitchingOffBringsTheRo
     EXPECT_EQ(w.grid->GetItemHeight(), 16);
     EXPECT_EQ(w.grid->GetColumnWidth(0), 18);  // room for the expand buttons
 
+    w.grid->ToggleCategory(0);  // City 1: items 1 and 4
+    w.grid->SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);  // item 4
     w.grid->EnableCategories(false);
     EXPECT_EQ(w.grid->GetCategorySet(), nullptr);
     EXPECT_EQ(w.Rows(), Words({"1", "2", "3", "4", "5", "6"}));
+    // The selected item is still selected and focused among the flat rows.
+    EXPECT_EQ(w.grid->GetNextItem(-1, LVNI_SELECTED), 3);
+    EXPECT_EQ(w.grid->GetNextItem(3, LVNI_SELECTED), -1);
+    EXPECT_EQ(w.grid->GetNextItem(-1, LVNI_FOCUSED), 3);
     EXPECT_EQ(w.grid->GetItemHeight(), 47);
     EXPECT_EQ(w.grid->GetColumnWidth(0), 0);
 }

@@ -211,6 +211,34 @@ TEST(GridCategorySet, AnItemInTwoCategoriesShowsUnderBothAndAnItemInNoneOnlyWhen
     EXPECT_EQ(w.Rows(), Words({"1", "2", "3", "4"}));
 }
 
+TEST(GridCategorySet, AWholeSetCallbackFilesTheItemNumbersAndNoCallbackFilesNothing)
+{
+    GroupedGrid w(4);
+    CGridCategorySet set;
+    std::vector<std::uint32_t> seen;
+    set.m_pfnCategorizeSource = [&seen](CGridCategorySet& s) {
+        seen = s.m_pItems;
+        const int k = s.AddCategory(QStringLiteral("Even numbers"));
+        for (std::uint32_t n : s.m_pItems)
+            if (n % 2 == 0)
+                s.GetCategory(k).Add(n);
+        s.GetCategory(k).bExpanded = 1;
+    };
+    set.Build(*w.grid);
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{0, 1, 2, 3}));
+    ASSERT_EQ(w.grid->GetItemCount(), 3);
+    EXPECT_EQ(set.FindCategory(w.grid->GetItemData(0)), 0);
+    EXPECT_EQ(w.grid->GetItemData(1), 0u);
+    EXPECT_EQ(w.grid->GetItemData(2), 2u);
+
+    // Without any callback nothing is filed: no rows while grouped, all of them once flat.
+    CGridCategorySet none;
+    none.Build(*w.grid);
+    EXPECT_EQ(w.grid->GetItemCount(), 0);
+    none.Flatten(*w.grid);
+    EXPECT_EQ(w.grid->GetItemCount(), 3);
+}
+
 TEST(GridCategorySet, AnItemWithTheWordOfACategoryRowStaysAnItemRow)
 {
     GroupedGrid w(0);

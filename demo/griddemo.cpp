@@ -1,7 +1,9 @@
 // A small owner of the grid list control, to look at it and try it by hand:
-// a few hundred rows, coloured cells, a preview band (F2) and a layout saved
-// under "GfxLists\GridDemo" when the window closes.
+// a few hundred rows, coloured cells, a preview band (F2), grouping by city (F3)
+// and a layout saved under "GfxLists\GridDemo" when the window closes.
 
+#include "demo/griddemo.h"
+#include "gridlist/gridcategoryset.h"
 #include "gridlist/gridcolumnset.h"
 #include "gridlist/gridheaderctrl.h"
 #include "gridlist/gridlistctrl.h"
@@ -51,7 +53,7 @@ public:
         m_grid->m_pfnCellInfo = [this](GRIDCELLREQUEST& r) { return OnCellRequest(r); };
         m_grid->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         m_grid->SetCursorColumn(1);
-        m_grid->GetGridHeader()->SetSortColumn(1, 1);
+        m_grid->m_pfnCategorize = [this](CGridCategorySet& set, std::uint32_t& item) { FileByCity(set, item); };
         m_grid->setFocus();
     }
 
@@ -66,6 +68,10 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (event->key() == Qt::Key_F3) {
+            m_grid->EnableCategories(m_grid->GetCategorySet() == nullptr);
+            return;
+        }
         if (event->key() != Qt::Key_F2)
             return QWidget::keyPressEvent(event);
         m_grid->SetPreviewHeight(m_grid->GetPreviewHeight() > 0 ? 0 : 30);
@@ -83,14 +89,19 @@ private:
         case 1: info.text = QStringLiteral("Person %1").arg(n); break;
         case 2: info.text = n % 4 ? QStringLiteral("person%1@example.org").arg(n) : QString(); break;
         case 3: info.text = QStringLiteral("+39 02 %1").arg(1000 + n * 37 % 9000); break;
-        case 4: info.text = QStringLiteral("City %1").arg(n % 17); break;
+        case 4: info.text = CityText(info.lParam); break;
         default: info.text = QStringLiteral("note %1").arg(n); break;
         }
     }
-    void OnListColumnClick(ListCtrl&, int column) override
+    static QString CityText(std::uint32_t n) { return QStringLiteral("City %1").arg(n % 17); }
+    // Grouping by city: one category per city, in the order the cities first occur.
+    static void FileByCity(CGridCategorySet& set, std::uint32_t item)
     {
-        CGridHeaderCtrl* header = m_grid->GetGridHeader();
-        header->SetSortColumn(column, header->IsSortAscending(column) ? 0 : 1);
+        const QString city = CityText(item);
+        int k = set.FindCategoryByName(city);
+        if (k < 0)
+            k = set.AddCategory(city);
+        set.GetCategory(k).Add(item);
     }
     int OnCellRequest(GRIDCELLREQUEST& r)
     {
@@ -123,14 +134,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+std::unique_ptr<QWidget> CreateGridDemoWindow()
 {
-    QApplication app(argc, argv);
-    DemoWindow window;
-    if (app.arguments().contains(QStringLiteral("--preview"))) {
-        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-        QApplication::sendEvent(&window, &f2);
-    }
-    window.show();
-    return app.exec();
+    return std::make_unique<DemoWindow>();
 }

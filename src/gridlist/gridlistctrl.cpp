@@ -425,6 +425,7 @@ void CGridListCtrl::OnSortDescending() { SortHeaderMenuColumn(false); }
 
 void CGridListCtrl::SortColumn(int nColumn, bool bAscending)
 {
+    CloseCellEditor();  // an open edit is stored in its row before the rows move
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_pGridHeader)
         m_pGridHeader->SetSortColumn(nColumn, bAscending ? 1 : 0);

@@ -157,7 +157,7 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
             Rect area = request.rcArea;
             area.left = std::max(area.left, 0) + 2;
             area.right = std::min(area.right, m_wndList->viewport()->width()) - 2;
-            request.pDC->DrawText(textcodec::ToDisplay(persons[request.dwItemData - 1].m_strNotes), area,
+            request.pDC->DrawText(textcodec::ToDisplay(persons[request.dwItemData - 1].Field(CPerson::Notes)), area,
                                   DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
             request.pDC->SetTextColor(previous);
         }
@@ -225,7 +225,7 @@ void CPelmoraView::OnDelete()
     if (!person)
         return;
     const std::size_t position = m_wndList->GetItemData(row) - 1;
-    const QString question = QStringLiteral("Confirm delete of %1").arg(textcodec::ToDisplay(person->m_strName));
+    const QString question = QStringLiteral("Confirm delete of %1").arg(textcodec::ToDisplay(person->Field(CPerson::Name)));
     if (msgbox::Show(question, msgbox::MB_YESNO | msgbox::MB_ICONQUESTION | msgbox::MB_DEFBUTTON2, this) != msgbox::IDYES)
         return;
     auto& persons = GetDocument()->m_arrPersons;

@@ -55,8 +55,11 @@ CGridCellCombo::CGridCellCombo(CGridListCtrl* grid, int nItem, int nSubItem, con
       m_link(grid, nItem, nSubItem)
 {
     setObjectName(QString::number(IDC_GRID_EDITOR));
-    // A click keeps the keyboard where it is (the drop list, while it is open).
+    // A click keeps the keyboard where it is (the drop list, while it is open):
+    // neither the combo takes it nor, the click not passing on, the grid beneath,
+    // whose gaining it would end the edit.
     setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_NoMousePropagation);
 }
 
 CGridCellCombo::~CGridCellCombo()
@@ -242,6 +245,10 @@ void CGridCellCombo::OpenDropList()
     list->SelectText(CurrentText());
     list->raise();
     list->show();
+    // While the list is open it stands for the combo's keyboard: a click on the
+    // combo then finds the keyboard with the combo already and leaves it there,
+    // instead of handing it to the grid beneath, which would end the edit.
+    setFocusProxy(list);
     list->setFocus(Qt::OtherFocusReason);
 }
 
@@ -251,6 +258,12 @@ void CGridCellCombo::CloseDropList()
         return;
     CGridCellComboList* list = m_wndDropList.data();
     m_wndDropList.clear();
+    const bool listHadFocus = list->hasFocus();
+    // The keyboard comes back to the text area (the list's focus loss that
+    // follows finds it in the combo and closes nothing more).
+    setFocusProxy(m_wndEdit);
+    if (listHadFocus && !m_bClosed)
+        setFocus(Qt::OtherFocusReason);
     list->hide();
     list->deleteLater();
     update(ButtonRect().ToQRect());
@@ -365,18 +378,17 @@ void CGridCellCombo::resizeEvent(QResizeEvent* event)
 
 void CGridCellCombo::mousePressEvent(QMouseEvent* event)
 {
+    if (m_bClosed)
+        return;
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     const QPoint pt = event->position().toPoint();
     if (!m_pChoices.isEmpty() && ButtonRect().PtInRect(pt)) {
-        if (IsDropped()) {
-            setFocus(Qt::OtherFocusReason);
+        if (IsDropped())
             CloseDropList();
-        } else {
+        else
             OpenDropList();
-        }
     } else if (IsDropped()) {
-        setFocus(Qt::OtherFocusReason);
         CloseDropList();
     }
     update(ButtonRect().ToQRect());

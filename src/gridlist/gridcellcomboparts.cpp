@@ -216,10 +216,8 @@ void CGridCellComboList::Finish(bool bPick)
     const int index = m_nLastSel;
     const QString text = m_strLastSel;
     QPointer<CGridCellCombo> combo = m_pCombo;
-    if (combo && !combo->IsClosed())
-        combo->setFocus(Qt::OtherFocusReason);
     if (combo) {
-        combo->OnDropListClosed();
+        combo->OnDropListClosed();  // gives the keyboard back to the combo
         // The entry's place among the owner's choices, not its sorted place, goes
         // back: the combo's current choice must name the entry shown.
         if (bPick && index >= 0)

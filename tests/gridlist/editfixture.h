@@ -23,6 +23,7 @@ struct EditGrid : GridWindow {
     std::vector<StoreRecord> stores;
     std::map<int, QStringList> choices;  // column id -> choices; absent: the request is not answered
     int storeAnswer = 0;                 // the owner's answer to a store request
+    bool keepStored = true;              // whether the owner keeps a stored text as its own
     std::function<int(GRIDCELLREQUEST&)> cellFormat;
 
     // Columns 0..n-1 with ids equal to their positions; rows with item data 1..rows.
@@ -38,7 +39,8 @@ struct EditGrid : GridWindow {
             switch (r.nKind) {
             case GCR_STORETEXT:
                 stores.push_back({r.nRow, r.nColumnId, r.dwItemData, r.strText});
-                texts[{r.dwItemData, r.nColumnId}] = r.strText;
+                if (keepStored)
+                    texts[{r.dwItemData, r.nColumnId}] = r.strText;
                 return storeAnswer;
             case GCR_COMBOITEMS: {
                 const auto found = choices.find(r.nColumnId);

@@ -159,10 +159,11 @@ TEST_F(CellEditTest, GrowsToTheGridsRightEdgeAtOnceThenWithTheText)
     EditGrid::Type(QStringLiteral(" e"));
     EXPECT_EQ(edit->width(), start) << "the text still fits";
     const QFontMetrics fm(edit->font());
-    while (fm.horizontalAdvance(edit->text()) + 5 <= start)
+    // Each loop ends by the text's growth, which a typed character always brings.
+    for (int typed = 0; fm.horizontalAdvance(edit->text()) + 5 <= start && typed < 200; ++typed)
         EditGrid::Type(QStringLiteral("x"));
     EXPECT_EQ(edit->geometry().right() + 1, Grid().viewport()->width()) << "one step to the right edge";
-    while (fm.horizontalAdvance(edit->text()) + 5 <= edit->width())
+    for (int typed = 0; fm.horizontalAdvance(edit->text()) + 5 <= edit->width() && typed < 200; ++typed)
         EditGrid::Type(QStringLiteral("m"));
     EXPECT_EQ(edit->width(), fm.horizontalAdvance(edit->text()) + 5) << "then as wide as the text needs";
     EXPECT_GT(edit->geometry().right() + 1, Grid().viewport()->width());
@@ -300,7 +301,7 @@ TEST_F(CellEditTest, ContextMenuEnablesEachCommandOnlyWhenItCanAct)
     edit->deselect();
     // The enabled entries as the menu shows them on a right click, and the caret
     // position, which the click must not move.
-    const auto shown = [edit] {
+    const auto shown = [this, edit] {
         QStringList enabled;
         QTimer::singleShot(0, [&enabled] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -312,6 +313,9 @@ TEST_F(CellEditTest, ContextMenuEnablesEachCommandOnlyWhenItCanAct)
             menu->close();
         });
         QTest::mouseClick(edit, Qt::RightButton, {}, QPoint(edit->width() - 3, edit->height() / 2));
+        // The offscreen platform leaves no window active after a popup closes.
+        QApplication::setActiveWindow(w.window.get());
+        QApplication::processEvents();
         return enabled;
     };
     edit->setCursorPosition(2);

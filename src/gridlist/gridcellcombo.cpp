@@ -298,9 +298,20 @@ void CGridCellCombo::keyPressEvent(QKeyEvent* event)
     FilterKey(event);
 }
 
+bool CGridCellCombo::IsDropKey(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_F4 || (key.key() == Qt::Key_Down && (key.modifiers() & Qt::AltModifier));
+}
+
 void CGridCellCombo::FilterKey(QKeyEvent* event)
 {
     event->accept();
+    // The keyboard's way to the drop list, as in any combo box.
+    if (IsDropKey(*event)) {
+        if (!m_pChoices.isEmpty() && !IsDropped())
+            OpenDropList();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up: SelectChoice(m_nCurSel - 1); return;
     case Qt::Key_Down: SelectChoice(m_nCurSel + 1); return;

@@ -54,6 +54,8 @@ public:
     // The combo's key filter for Enter, Escape, Tab, the arrows and the first-character
     // search; the editable kind's edit part passes Enter, Escape and Tab here.
     void FilterKey(QKeyEvent* event);
+    // F4 or Alt+Down: opens the drop list.
+    static bool IsDropKey(const QKeyEvent& key);
     // The drop list closed (picked, escaped or the focus left it).
     void OnDropListClosed();
 

@@ -46,6 +46,8 @@ bool CGridCellComboEdit::event(QEvent* event)
 void CGridCellComboEdit::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
+    if (CGridCellCombo::IsDropKey(*event))
+        return m_pCombo->FilterKey(event);
     switch (event->key()) {
     case Qt::Key_Up: m_pCombo->SelectChoice(m_pCombo->m_nCurSel - 1); return;
     case Qt::Key_Down: m_pCombo->SelectChoice(m_pCombo->m_nCurSel + 1); return;

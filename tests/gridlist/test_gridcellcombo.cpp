@@ -277,8 +277,9 @@ TEST_F(CellComboTest, APickedEntryIsTheCurrentChoiceThoughTheOwnersOrderDiffers)
     EXPECT_EQ(combo->m_nCurSel, 0);
     EXPECT_TRUE(combo->hasFocus()) << "the keyboard is back in the combo";
 
-    // Escape in the list changes nothing.
-    ClickButton(combo);
+    // Escape in the list changes nothing; F4 opens it from the keyboard.
+    EditGrid::Key(Qt::Key_F4);
+    ASSERT_NE(combo->DropList(), nullptr);
     EditGrid::Key(Qt::Key_Down);
     EditGrid::Key(Qt::Key_Escape);
     EditGrid::Settle();
@@ -297,8 +298,14 @@ TEST_F(CellComboTest, TheEditableKindTakesThePickedEntryIntoItsText)
 {
     CGridCellCombo* combo = OpenByEnter(0, 2);
     ASSERT_NE(combo, nullptr);
-    ClickButton(combo);
+    EditGrid::Key(Qt::Key_Down, Qt::AltModifier);
     CGridCellComboList* list = combo->DropList();
+    ASSERT_NE(list, nullptr) << "Alt+Down opens the list";
+    EditGrid::Key(Qt::Key_Escape);
+    EditGrid::Settle();
+    EXPECT_EQ(combo->EditPart()->text(), QStringLiteral("R"));
+    ClickButton(combo);
+    list = combo->DropList();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->selectedItems().isEmpty()) << "\"R\" is no entry";
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());

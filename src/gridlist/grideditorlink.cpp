@@ -5,8 +5,22 @@
 GridEditorLink::GridEditorLink(CGridListCtrl* grid, int nItem, int nSubItem)
     : m_pGrid(grid), m_nItem(nItem), m_nSubItem(nSubItem)
 {
-    if (grid)
+    if (grid) {
         m_dwItemData = grid->GetItemData(nItem);
+        m_nColumnId = grid->GetColumnId(nSubItem);
+    }
+}
+
+int GridEditorLink::CurrentColumn() const
+{
+    if (!m_pGrid)
+        return -1;
+    if (m_nSubItem < m_pGrid->GetColumnCount() && m_pGrid->GetColumnId(m_nSubItem) == m_nColumnId)
+        return m_nSubItem;
+    for (int column = 0; column < m_pGrid->GetColumnCount(); ++column)
+        if (m_pGrid->GetColumnId(column) == m_nColumnId)
+            return column;
+    return -1;
 }
 
 int GridEditorLink::CurrentRow() const
@@ -24,11 +38,12 @@ int GridEditorLink::CurrentRow() const
 void GridEditorLink::ReportEnd(const std::optional<QString>& text) const
 {
     const int row = CurrentRow();
-    if (row < 0)
-        return;  // the row went while it was edited: no other row may take its text
+    const int column = CurrentColumn();
+    if (row < 0 || column < 0)
+        return;  // the cell went while it was edited: no other cell may take its text
     LabelEdit edit;
     edit.iItem = row;
-    edit.iSubItem = m_nSubItem;
+    edit.iSubItem = column;
     edit.text = text;
     m_pGrid->NotifyEndLabelEdit(edit);
 }
@@ -36,8 +51,9 @@ void GridEditorLink::ReportEnd(const std::optional<QString>& text) const
 void GridEditorLink::SendMove(int nDirection) const
 {
     const int row = CurrentRow();
-    if (row >= 0)
-        m_pGrid->OnGridCellMove(nDirection, row, m_nSubItem);
+    const int column = CurrentColumn();
+    if (row >= 0 && column >= 0)
+        m_pGrid->OnGridCellMove(nDirection, row, column);
 }
 
 void GridEditorLink::ForwardDoubleClick(QPoint gridPoint) const

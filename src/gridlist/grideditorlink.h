@@ -31,6 +31,9 @@ public:
     // inserted or removed by the owner), so the row is found again by its item
     // data; -1 when it is gone.
     int CurrentRow() const;
+    // The edited column's position now, found again by its id when the columns
+    // moved; -1 when it is gone.
+    int CurrentColumn() const;
     // The end-of-edit report to the grid; no text means cancelled.
     void ReportEnd(const std::optional<QString>& text) const;
     // Asks the grid to continue in another cell (gridmove::...), after the editor closed.
@@ -43,4 +46,5 @@ private:
     int m_nItem;
     int m_nSubItem;
     std::uint32_t m_dwItemData = 0;
+    int m_nColumnId = -1;
 };

@@ -165,6 +165,19 @@ TEST_F(GridEditTest, AnEditFollowsItsRowWhenTheRowsChangeUnderIt)
     EditGrid::Settle();
     EXPECT_EQ(w.stores.size(), 1u) << "no other row takes the text of a removed one";
 
+    // A column inserted before the edited one: the text goes to the edited
+    // column where it is now.
+    ASSERT_NE(OpenByEnter(0, 2), nullptr);
+    EditGrid::Type(QStringLiteral("moved"));
+    Grid().InsertGridColumn(1, QStringLiteral("new"), 0, 50, 7);
+    ASSERT_NE(w.OpenEdit(), nullptr);
+    EditGrid::Key(Qt::Key_Return);
+    EditGrid::Settle();
+    ASSERT_EQ(w.stores.size(), 2u);
+    EXPECT_EQ(w.stores[1].nColumnId, 2);
+    EXPECT_EQ(Grid().GetCellText(0, 3), QStringLiteral("moved"));
+    Grid().DeleteColumn(1);
+
     // Sorting first ends the edit into its row.
     Grid().ModifyGridStyle(0, GLS_SORTABLE);
     ASSERT_NE(OpenByEnter(0, 1), nullptr);
@@ -172,9 +185,9 @@ TEST_F(GridEditTest, AnEditFollowsItsRowWhenTheRowsChangeUnderIt)
     Grid().SortColumn(1, false);
     EditGrid::Settle();
     EXPECT_EQ(w.OpenEdit(), nullptr);
-    ASSERT_EQ(w.stores.size(), 2u);
-    EXPECT_EQ(w.stores[1].dwItemData, 2u);
-    EXPECT_EQ(w.stores[1].strText, QStringLiteral("zz"));
+    ASSERT_EQ(w.stores.size(), 3u);
+    EXPECT_EQ(w.stores[2].dwItemData, 2u);
+    EXPECT_EQ(w.stores[2].strText, QStringLiteral("zz"));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // A small owner of the grid list control, to look at it and try it by hand:
-// a few hundred rows, coloured cells, a preview band (F2), cells edited in place
-// (Name and E-mail in an edit box, City from a drop list, Notes in an editable
-// combo) and a layout saved under "GfxLists\GridDemo" when the window closes.
+// a few hundred rows, coloured cells, a preview band (F2), grouping by city (F3),
+// cells edited in place (Name and E-mail in an edit box, City from a drop list,
+// Notes in an editable combo) and a layout saved under "GfxLists\GridDemo" when
+// the window closes.
 
+#include "demo/griddemo.h"
+#include "gridlist/gridcategoryset.h"
 #include "gridlist/gridcolumnset.h"
 #include "gridlist/gridheaderctrl.h"
 #include "gridlist/gridlistctrl.h"
@@ -73,7 +76,7 @@ public:
         m_grid->m_pfnCellInfo = [this](GRIDCELLREQUEST& r) { return OnCellRequest(r); };
         m_grid->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         m_grid->SetCursorColumn(1);
-        m_grid->GetGridHeader()->SetSortColumn(1, 1);
+        m_grid->m_pfnCategorize = [this](CGridCategorySet& set, std::uint32_t& item) { FileByCity(set, item); };
         m_grid->setFocus();
     }
 
@@ -89,6 +92,10 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (event->key() == Qt::Key_F3) {
+            m_grid->EnableCategories(m_grid->GetCategorySet() == nullptr);
+            return;
+        }
         if (event->key() != Qt::Key_F2)
             return QWidget::keyPressEvent(event);
         m_grid->SetPreviewHeight(m_grid->GetPreviewHeight() > 0 ? 0 : 30);
@@ -122,10 +129,16 @@ private:
         default: return nullptr;
         }
     }
-    void OnListColumnClick(ListCtrl&, int column) override
+    // Grouping by city (as edited): one category per city, in the order the
+    // cities first occur.
+    void FileByCity(CGridCategorySet& set, std::uint32_t item)
     {
-        CGridHeaderCtrl* header = m_grid->GetGridHeader();
-        header->SetSortColumn(column, header->IsSortAscending(column) ? 0 : 1);
+        const QString* text = RowText(item, 4);
+        const QString city = text ? *text : QString();
+        int k = set.FindCategoryByName(city);
+        if (k < 0)
+            k = set.AddCategory(city);
+        set.GetCategory(k).Add(item);
     }
     int OnCellRequest(GRIDCELLREQUEST& r)
     {
@@ -178,14 +191,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+std::unique_ptr<QWidget> CreateGridDemoWindow()
 {
-    QApplication app(argc, argv);
-    DemoWindow window;
-    if (app.arguments().contains(QStringLiteral("--preview"))) {
-        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-        QApplication::sendEvent(&window, &f2);
-    }
-    window.show();
-    return app.exec();
+    return std::make_unique<DemoWindow>();
 }

@@ -22,12 +22,6 @@ bool CGridListCtrl::IsCellEditable(int nColumn) const
     return ((m_dwEditMask | m_dwDropListMask | m_dwDropDownMask) & bit) != 0;
 }
 
-// Grouping is not part of this build: no row is a category row.
-bool CGridListCtrl::IsCategoryHeaderRow(int) const
-{
-    return false;
-}
-
 QWidget* CGridListCtrl::StartCellEditor(int nRow, int nColumn, bool bByMouse, std::optional<QPoint> clickGlobal)
 {
     if (!IsCellEditable(nColumn))
@@ -210,7 +204,7 @@ int CGridListCtrl::OnGridCellMove(int nDirection, int nRow, int nColumn)
                  selected = GetNextItem(selected, LVNI_SELECTED))
                 SetItemState(selected, 0, LVIS_SELECTED | LVIS_FOCUSED);
         SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        if (!IsCategoryHeaderRow(row))
+        if (CategoryOfRow(row) < 0)
             StartCellEditor(row, column, false);
         return 0;
     }
@@ -249,7 +243,7 @@ int CGridListCtrl::OnGridCellMove(int nDirection, int nRow, int nColumn)
     }
 }
 
-// ---- keys and scrolling -----------------------------------------------------
+// ---- Enter and scrolling ----------------------------------------------------
 
 bool CGridListCtrl::OnReturnKey()
 {
@@ -270,16 +264,6 @@ bool CGridListCtrl::OnReturnKey()
     n.ptAction = QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
     NotifyOwnerDblClk(n);
     return true;
-}
-
-void CGridListCtrl::keyPressEvent(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & Qt::AltModifier) && OnReturnKey()) {
-        event->accept();
-        return;
-    }
-    ListCtrl::keyPressEvent(event);
 }
 
 void CGridListCtrl::wheelEvent(QWheelEvent* event)

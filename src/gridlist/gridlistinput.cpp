@@ -9,6 +9,7 @@
 #include "gridlist/iconmenu.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 void CGridListCtrl::InvalidateCell(int nRow, int nColumn)
@@ -25,6 +26,9 @@ void CGridListCtrl::OnNotifyClick(const ListNotify& n)
         setFocus();
     int column = 0;
     const int row = HitTestCell(n.ptAction, &column);
+    // The first column of a category row is its expand button.
+    if (row >= 0 && column == 0 && ToggleCategory(row))
+        return;
     if (row >= 0) {
         if (column != m_nCursorColumn) {
             if (m_nCursorColumn >= 0)
@@ -38,11 +42,42 @@ void CGridListCtrl::OnNotifyClick(const ListNotify& n)
         // the first click on a row selects it, the next one edits its cell.
         if (!(GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED))
             SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        else if (row == m_nPressFocusedRow && !IsCategoryHeaderRow(row))
+        else if (row == m_nPressFocusedRow && CategoryOfRow(row) < 0)
             StartCellEditor(row, column, true, viewport()->mapToGlobal(n.ptAction));
     }
     m_nPressFocusedRow = -1;
     ListCtrl::OnNotifyClick(n);
+}
+
+void CGridListCtrl::OnLButtonDblClk(QPoint pt)
+{
+    SetFocusIfNeeded();
+    // Any other cell of a category row opens or closes it too; the first
+    // column's click has done so already.
+    int column = 0;
+    const int row = HitTestCell(pt, &column);
+    if (row >= 0 && column != 0 && ToggleCategory(row))
+        return;
+    ListCtrl::OnLButtonDblClk(pt);
+}
+
+void CGridListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        OnEditCopy();
+        return;
+    }
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && !(event->modifiers() & Qt::AltModifier);
+    if (enter && (m_dwGridStyle & (GLS_RETURNNOTIFY | GLS_RETURNEDIT))
+        && ToggleCategory(GetNextItem(-1, LVNI_SELECTED)))
+        return;
+    // Enter opens the cursor cell's editor or tells the owner (gridlistedit.cpp).
+    if (enter && OnReturnKey()) {
+        event->accept();
+        return;
+    }
+    ListCtrl::keyPressEvent(event);
 }
 
 bool CGridListCtrl::MoveCursorColumn(int nTo)
@@ -181,7 +216,8 @@ void CGridListCtrl::ShowCellTip(QPoint pt)
                 left += width;
                 continue;
             }
-            if (m_pCategorySet)
+            // The button column and the category rows have no tips.
+            if (m_pCategorySet && (column == 0 || CategoryOfRow(row) >= 0))
                 return;
             Rect cell(left, bounds.top - 1, std::min(left + width, viewport()->width()), bounds.bottom);
             int offset = 5;

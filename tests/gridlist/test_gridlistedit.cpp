@@ -3,6 +3,7 @@
 // outlives a change of its rows.
 
 #include "editfixture.h"
+#include "gridlist/gridcategoryset.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,55 @@ TEST_F(GridEditTest, AnEditFollowsItsRowWhenTheRowsChangeUnderIt)
     ASSERT_EQ(w.stores.size(), 3u);
     EXPECT_EQ(w.stores[2].dwItemData, 2u);
     EXPECT_EQ(w.stores[2].strText, QStringLiteral("zz"));
+}
+
+// While grouped, category rows are never edited: Enter and a click act on the
+// category, a walk by Tab that lands on one stops there, and combos draw their
+// button raised.
+TEST_F(GridEditTest, WhileGroupedTheCategoryRowsAreNotEdited)
+{
+    w.DropList(3, {QStringLiteral("a"), QStringLiteral("b")});
+    Grid().m_pfnCategorize = [](CGridCategorySet& set, std::uint32_t& item) {
+        const QString name = item % 2 ? QStringLiteral("Odd") : QStringLiteral("Even");
+        int k = set.FindCategoryByName(name);
+        if (k < 0)
+            k = set.AddCategory(name);
+        set.GetCategory(k).Add(item);
+    };
+    Grid().EnableCategories(true);
+    ASSERT_EQ(Grid().GetItemCount(), 2);
+    ASSERT_TRUE(Grid().ToggleCategory(0));  // Odd: items 1, 3, 5 under row 0
+    ASSERT_EQ(Grid().GetItemCount(), 5);
+
+    EXPECT_EQ(OpenByEnter(0, 1), nullptr) << "Enter on a category row toggles it";
+    EXPECT_EQ(Grid().GetItemCount(), 2);
+    ASSERT_TRUE(Grid().ToggleCategory(0));
+    w.Click(0, 1);
+    EXPECT_EQ(w.OpenEdit(), nullptr) << "a click on a focused category row opens no editor";
+
+    ASSERT_NE(OpenByEnter(1, 2), nullptr);
+    EditGrid::Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EditGrid::Settle();
+    ASSERT_NE(w.OpenEdit(), nullptr);
+    EXPECT_EQ(w.OpenEdit()->m_nSubItem, 1);
+    EditGrid::Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EditGrid::Settle();
+    EXPECT_EQ(w.OpenEdit(), nullptr) << "the walk reached the category row above";
+    EXPECT_EQ(Grid().GetNextItem(-1, LVNI_FOCUSED), 0);
+    EXPECT_EQ(Grid().GetCursorColumn(), 3);
+
+    Grid().SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    CGridCellCombo* combo = Grid().EditCellCombo(2, 3, false, false);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->m_bFlatButton);
+    EditGrid::Key(Qt::Key_Escape);
+    EditGrid::Settle();
+    Grid().EnableCategories(false);
+    combo = Grid().EditCellCombo(2, 3, false, false);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->m_bFlatButton);
+    EditGrid::Key(Qt::Key_Escape);
+    EditGrid::Settle();
 }
 
 } // namespace

@@ -229,6 +229,15 @@ void CGridCellCombo::Close()
     deleteLater();
 }
 
+void CGridCellCombo::EndEdit()
+{
+    if (m_bClosed)
+        return;
+    if (!m_bCancelled)
+        CommitText();
+    Close();
+}
+
 // ---- the drop list ------------------------------------------------------------
 
 void CGridCellCombo::OpenDropList()

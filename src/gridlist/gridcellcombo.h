@@ -49,6 +49,8 @@ public:
     void Move(int nDirection);
     // Closes the combo without giving the keyboard anywhere (it has gone elsewhere).
     void Close();
+    // Commits, unless cancelled, and closes; nothing once closed.
+    void EndEdit();
     bool IsClosed() const { return m_bClosed; }
 
     // The combo's key filter for Enter, Escape, Tab, the arrows and the first-character

@@ -64,6 +64,15 @@ void CGridCellEdit::CommitText()
     m_link.ReportEnd(m_bCancelled ? std::nullopt : std::optional<QString>(current));
 }
 
+void CGridCellEdit::EndEdit()
+{
+    if (m_bClosed)
+        return;
+    if (!m_bCancelled)
+        CommitText();
+    Close();
+}
+
 bool CGridCellEdit::ClaimsKey(const QKeyEvent& key)
 {
     switch (key.key()) {

@@ -29,6 +29,8 @@ public:
 
     // Reports the text when it differs from the initial one (none when cancelled), once.
     void CommitText();
+    // Commits, unless cancelled, and closes; nothing once closed.
+    void EndEdit();
 
     bool m_bByMouse;
     int m_nItem;

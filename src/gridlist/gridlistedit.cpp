@@ -38,6 +38,12 @@ void CGridListCtrl::CloseCellEditor()
     const QWidget* focus = QApplication::focusWidget();
     if (focus && viewport()->isAncestorOf(focus))
         setFocus(Qt::OtherFocusReason);
+    // An editor whose window is not active keeps its text over the focus loss;
+    // it ends here all the same.
+    for (CGridCellEdit* edit : viewport()->findChildren<CGridCellEdit*>(Qt::FindDirectChildrenOnly))
+        edit->EndEdit();
+    for (CGridCellCombo* combo : viewport()->findChildren<CGridCellCombo*>(Qt::FindDirectChildrenOnly))
+        combo->EndEdit();
 }
 
 bool CGridListCtrl::EditorCellRect(int nRow, int nCol, int nRightInset, Rect& rc)

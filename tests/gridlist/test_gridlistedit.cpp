@@ -191,6 +191,33 @@ TEST_F(GridEditTest, AnEditFollowsItsRowWhenTheRowsChangeUnderIt)
     EXPECT_EQ(w.stores[2].strText, QStringLiteral("zz"));
 }
 
+// The window may have lost the keyboard to another one while an editor is open
+// (the editor then stays open): ending the edit, as closing the window does,
+// still stores it.
+TEST_F(GridEditTest, AnEditInAnInactiveWindowIsStoredWhenItEnds)
+{
+    w.DropDown(3, {QStringLiteral("Roma")});
+    for (const int column : {1, 3}) {
+        SCOPED_TRACE(column);
+        w.stores.clear();
+        OpenByEnter(0, column);
+        ASSERT_NE(QApplication::focusWidget(), w.grid) << "an editor has the keyboard";
+        EditGrid::Type(QStringLiteral("kept"));
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        EXPECT_TRUE(w.stores.empty()) << "the editor waits for its window";
+        Grid().CloseCellEditor();
+        EditGrid::Settle();
+        ASSERT_EQ(w.stores.size(), 1u);
+        EXPECT_EQ(w.stores[0].strText, QStringLiteral("kept"));
+        EXPECT_TRUE(Grid().viewport()->findChildren<QLineEdit*>().isEmpty());
+        other.hide();
+        ASSERT_TRUE(w.ShowFocused());
+    }
+}
+
 // While grouped, category rows are never edited: Enter and a click act on the
 // category, a walk by Tab that lands on one stops there, and combos draw their
 // button raised.

@@ -250,7 +250,13 @@ void CGridCellCombo::OpenDropList()
     list->setFont(grid->font());
     list->AddChoices(m_pChoices);
     const int height = std::min(static_cast<int>(m_pChoices.size()) * list->ItemHeight(), 100);
-    list->setGeometry(x(), y() + this->height(), width(), height + 2 * list->frameWidth());
+    const int outer = height + 2 * list->frameWidth();
+    // Under the cell; above it when the grid has no room below but has it above
+    // (the grid clips its children, so a list running off its bottom is cut).
+    int top = y() + this->height();
+    if (top + outer > grid->viewport()->height() && y() - outer >= 0)
+        top = y() - outer;
+    list->setGeometry(x(), top, width(), outer);
     list->SelectText(CurrentText());
     list->raise();
     list->show();

@@ -294,6 +294,22 @@ TEST_F(CellComboTest, APickedEntryIsTheCurrentChoiceThoughTheOwnersOrderDiffers)
     EXPECT_EQ(w.stores[0].strText, QStringLiteral("City 0"));
 }
 
+TEST_F(CellComboTest, TheDropListOpensAboveACellNearTheGridsBottom)
+{
+    QStringList many;
+    for (int i = 0; i < 10; ++i)
+        many << QStringLiteral("Choice %1").arg(i);
+    w.choices[1] = many;
+    Grid().SetRowHeight(60, false);
+    Grid().RecalcRowHeights();
+    CGridCellCombo* combo = OpenByEnter(3, 1);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GT(combo->geometry().bottom() + 100, Grid().viewport()->height()) << "no room below";
+    ClickButton(combo);
+    ASSERT_NE(combo->DropList(), nullptr);
+    EXPECT_EQ(combo->DropList()->geometry().bottom() + 1, combo->geometry().top());
+}
+
 TEST_F(CellComboTest, TheEditableKindTakesThePickedEntryIntoItsText)
 {
     CGridCellCombo* combo = OpenByEnter(0, 2);

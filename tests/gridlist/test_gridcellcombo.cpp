@@ -64,6 +64,27 @@ TEST_F(CellComboTest, LiesOverTheCellWithoutARightInsetAndTakesTheKeyboard)
     EXPECT_EQ(combo->m_nCurSel, -1) << "\"R\" is no choice";
 }
 
+TEST_F(CellComboTest, TheCellsFontAndColourReachTheTextArea)
+{
+    Grid().ModifyGridStyle(0, GLS_CELLINFO);
+    w.cellFormat = [](GRIDCELLREQUEST& r) {
+        EXPECT_EQ(r.pItems, nullptr) << "the choices request is over";
+        r.nFlags = GCF_FONT_BOLD | GCF_USE_COLOR;
+        r.crText = QColor(0, 120, 0);
+        return 1;
+    };
+    CGridCellCombo* combo = OpenByEnter(0, 1);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->LabelPart()->font().bold());
+    EXPECT_EQ(combo->LabelPart()->m_crText, QColor(0, 120, 0));
+    EditGrid::Key(Qt::Key_Escape);
+    EditGrid::Settle();
+    combo = OpenByEnter(0, 2);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->EditPart()->font().bold());
+    EXPECT_EQ(combo->EditPart()->palette().color(QPalette::Text), QColor(0, 120, 0));
+}
+
 TEST_F(CellComboTest, NoEditorWithoutTheOwnersChoicesAndNoDropListWhenThereAreNone)
 {
     w.choices.erase(1);

@@ -293,10 +293,14 @@ void CGridCellCombo::OnDropListClosed()
 
 bool CGridCellCombo::event(QEvent* event)
 {
-    // Every key is the combo's: none reaches the window's accelerators.
+    // Every key but the window's own is the combo's: none reaches the window's
+    // accelerators.
     if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!IsWindowKey(key->modifiers()) || IsDropKey(*key)) {
+            event->accept();
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -28,10 +28,14 @@ CGridCellComboEdit::~CGridCellComboEdit() = default;
 
 bool CGridCellComboEdit::event(QEvent* event)
 {
-    // Every key is the editor's: none reaches the window's accelerators.
+    // Every key but the window's own is the editor's: none reaches the window's
+    // accelerators.
     if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!IsWindowKey(key->modifiers()) || CGridCellCombo::IsDropKey(*key)) {
+            event->accept();
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

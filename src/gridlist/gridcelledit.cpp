@@ -75,6 +75,8 @@ void CGridCellEdit::EndEdit()
 
 bool CGridCellEdit::ClaimsKey(const QKeyEvent& key)
 {
+    if (IsWindowKey(key.modifiers()))
+        return false;
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -16,6 +16,13 @@ namespace gridmove {
 constexpr int kNextCell = 0, kPreviousCell = 1, kCursorLeft = 2, kCursorRight = 3, kRowUp = 4, kRowDown = 5;
 }
 
+// Keys held with Alt are the window's (its menus' mnemonics): an editor leaves
+// them to the window's shortcuts.
+inline bool IsWindowKey(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::AltModifier) != 0;
+}
+
 // Control ids of the editors and their parts.
 constexpr int IDC_GRID_EDITOR = 101, IDC_GRID_EDITOR_TEXT = 102, IDC_GRID_EDITOR_LIST = 103;
 

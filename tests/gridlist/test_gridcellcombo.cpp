@@ -376,7 +376,8 @@ TEST_F(CellComboTest, KeysStayInTheComboAndADoubleClickReachesTheOwner)
 {
     int fired = 0;
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::Key_Escape),
-                                     QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_R)}) {
+                                     QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_R),
+                                     QKeySequence(Qt::ALT | Qt::Key_F)}) {
         auto* action = new QAction(w.window.get());
         action->setShortcut(keys);
         QObject::connect(action, &QAction::triggered, [&fired] { ++fired; });
@@ -402,9 +403,11 @@ TEST_F(CellComboTest, KeysStayInTheComboAndADoubleClickReachesTheOwner)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("R"));
     QTest::mouseDClick(combo->EditPart(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(w.owner.dblClickRows.size(), 2u);
+    EditGrid::Key(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(fired, 1) << "the window's Alt keys reach it";
     EditGrid::Key(Qt::Key_Escape);
     EditGrid::Settle();
-    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(fired, 1);
 }
 
 // The drop button in each state: the outer frame's top-left and bottom-right

@@ -208,7 +208,7 @@ TEST_F(CellEditTest, ClaimedKeysNeverReachTheWindowsShortcuts)
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V),
                                      QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Z),
                                      QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Escape),
-                                     QKeySequence(Qt::Key_F5)}) {
+                                     QKeySequence(Qt::Key_F5), QKeySequence(Qt::ALT | Qt::Key_F)}) {
         auto* action = new QAction(w.window.get());
         action->setShortcut(keys);
         QObject::connect(action, &QAction::triggered, [&fired] { ++fired; });
@@ -233,9 +233,11 @@ TEST_F(CellEditTest, ClaimedKeysNeverReachTheWindowsShortcuts)
     EXPECT_EQ(fired, 0);
     EditGrid::Key(Qt::Key_F5);
     EXPECT_EQ(fired, 1) << "a key the editor does not claim reaches the window";
+    EditGrid::Key(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(fired, 2) << "so do the window's Alt keys";
     EditGrid::Key(Qt::Key_Escape);
     EditGrid::Settle();
-    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(fired, 2);
     EXPECT_EQ(w.OpenEdit(), nullptr);
     EXPECT_TRUE(w.stores.empty());
 }

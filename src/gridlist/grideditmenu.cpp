@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -38,11 +39,11 @@ bool Run(QLineEdit& edit, int id)
 void Track(QLineEdit& edit, QPoint globalPos)
 {
     CIconMenu menu;
-    menu.AppendMenu(ID_GRID_EDIT_UNDO, QStringLiteral("&Annulla"));
+    menu.AppendMenu(ID_GRID_EDIT_UNDO, QCoreApplication::translate("GridEditMenu", "&Annulla"));
     menu.AppendSeparator();
-    menu.AppendMenu(ID_GRID_EDIT_CUT, QStringLiteral("&Taglia"));
-    menu.AppendMenu(ID_GRID_EDIT_COPY, QStringLiteral("&Copia"));
-    menu.AppendMenu(ID_GRID_EDIT_PASTE, QStringLiteral("&Incolla"));
+    menu.AppendMenu(ID_GRID_EDIT_CUT, QCoreApplication::translate("GridEditMenu", "&Taglia"));
+    menu.AppendMenu(ID_GRID_EDIT_COPY, QCoreApplication::translate("GridEditMenu", "&Copia"));
+    menu.AppendMenu(ID_GRID_EDIT_PASTE, QCoreApplication::translate("GridEditMenu", "&Incolla"));
     menu.LoadToolbar(IDR_GRID_TOOLBAR);
     menu.MakeOwnerDraw();
     menu.UpdateMenuUI([&edit](int id) { return IsEnabled(edit, id); });

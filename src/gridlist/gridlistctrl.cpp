@@ -8,6 +8,7 @@
 #include "gridlist/gridsorter.h"
 #include "gridlist/gridtipwnd.h"
 #include "platform/imagelist.h"
+#include "platform/listctrlaccessible.h"
 #include "platform/syscolors.h"
 
 #include <QApplication>
@@ -276,6 +277,7 @@ void CGridListCtrl::SetCursorColumn(int nColumn)
 {
     m_nCursorColumn = nColumn;
     Invalidate();
+    listaccessible::NotifyFocus(*this);
 }
 
 // ---- owner requests -------------------------------------------------------

@@ -9,8 +9,8 @@
 #include "view/contactactions.h"
 #include "view/contactlistctrl.h"
 
-#include <QFontMetrics>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <array>
 

@@ -355,6 +355,17 @@ TEST(GridCategoryDrawing, CategoryRowsShowAPlusOrMinusButtonAndItemRowsAnIndentB
     EXPECT_EQ(Pixel(image, 92, item + 5), textBk);
     EXPECT_EQ(Pixel(image, 20, item + 15), dark);  // its bottom grid line, dark while grouping
     EXPECT_EQ(Pixel(image, 10, item + 15), btnFace);
+
+    // A selected category row is filled with the highlight, button and caption on top of it.
+    const QColor highlight(20, 60, 160);
+    w.grid->m_crHighlight = highlight;
+    w.grid->ModifyListStyle(0, LVS_SHOWSELALWAYS);
+    w.grid->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    const QImage selected = w.Grab();
+    EXPECT_EQ(Pixel(selected, 250, closed + 8), highlight);
+    EXPECT_EQ(Pixel(selected, 2, closed + 8), highlight);
+    EXPECT_EQ(Pixel(selected, 8, closed + 2 + 3), QColor(Qt::black));  // still a plus
+    EXPECT_EQ(Pixel(selected, 250, open + 8), btnFace);
 }
 
 } // namespace

@@ -446,6 +446,19 @@ TEST_F(ContactViewTest, CopyCommandPutsTheSelectedContactsRowOnTheClipboard)
     EXPECT_EQ(fields[1], QStringLiteral("Ann"));
     EXPECT_EQ(fields[2], QStringLiteral("Lee"));
     EXPECT_TRUE(fields.back().endsWith(QLatin1Char('\n')));
+
+    // Ctrl+C pressed in the list, where the frame's accelerator for the command sits.
+    Select(1);
+    m_list->SetItemState(0, 0, LVIS_SELECTED);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QWidget* frame = m_list->window();
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    m_list->setFocus();
+    QTest::keyClick(m_list, Qt::Key_C, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("2\t\t"))) << QGuiApplication::clipboard()->text().toStdString();
 }
 
 } // namespace

@@ -78,7 +78,7 @@ void CPelmoraDoc::OnNewContact()
         return;
     m_arrPersons.push_back(std::move(person));
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, kHintContactAdded);
 }
 
 void CPelmoraDoc::ImportCsv()

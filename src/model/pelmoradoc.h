@@ -22,8 +22,10 @@ public:
 
     static void SetContactEditor(ContactEditor editor);
 
-    // Command 57600: a new contact through the property sheet, appended on OK.
+    // Command 57600: a new contact through the property sheet, appended on OK; the
+    // views are told with kHintContactAdded.
     void OnNewContact();
+    static constexpr long kHintContactAdded = 1;
     // Command 32778: appends the contacts of a comma-separated export file.
     void ImportCsv();
     // Imports path directly (the part of ImportCsv after the file dialog).

@@ -415,6 +415,7 @@ void CGridListCtrl::OnSortDescending() { SortHeaderMenuColumn(false); }
 
 void CGridListCtrl::SortColumn(int nColumn, bool bAscending)
 {
+    CloseCellEditor();  // an open edit is stored in its row before the rows move
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Grouped rows are sorted as plain rows and grouped again afterwards; the
     // selection and the focus stay on the rows they were on.

@@ -14,9 +14,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CGridCategorySet;
+class CGridCellCombo;
+class CGridCellEdit;
 class CGridColumnSet;
 class CGridHeaderCtrl;
 class CGridTipWnd;
@@ -138,6 +141,25 @@ public:
     // Whether a header menu command applies now.
     bool IsHeaderMenuCommandEnabled(int nCmdId) const;
 
+    // In-place editing (gridlistedit.cpp). The editors close themselves; the grid
+    // keeps no pointer to them.
+    // A column position whose id is in the edit, drop-list or drop-down mask.
+    bool IsCellEditable(int nColumn) const;
+    // Opens the editor the column's mask asks for (edit box first, then the
+    // choose-only and the editable combo); null when none opens. bByMouse: a click
+    // at clickGlobal started it (the caret goes there).
+    QWidget* StartCellEditor(int nRow, int nColumn, bool bByMouse, std::optional<QPoint> clickGlobal = std::nullopt);
+    CGridCellEdit* EditCellText(int nRow, int nCol, bool bByMouse, std::optional<QPoint> clickGlobal = std::nullopt);
+    CGridCellCombo* EditCellCombo(int nRow, int nCol, bool bEditable, bool bByMouse,
+                                  std::optional<QPoint> clickGlobal = std::nullopt);
+    // WM_GRIDCELL_MOVE: an editor of (nRow, nColumn) closed and asks to go on in
+    // direction nDirection (gridmove::...). Returns 0.
+    int OnGridCellMove(int nDirection, int nRow, int nColumn);
+    // Gives the grid the keyboard when one of its editors has it, which commits
+    // and closes the editor (before the rows move or scroll under it).
+    void CloseCellEditor();
+    // The owner hears a double click (an editor's, or Enter with GLS_RETURNNOTIFY).
+    void NotifyOwnerDblClk(const ListNotify& n) { ListCtrl::OnNotifyDblClk(n); }
     // What assistive technology reads (gridlistaccessible.cpp): the cell texts
     // as drawn, the preview band's text as the first cell's description, and
     // the cell cursor's column as the focused cell.
@@ -197,6 +219,15 @@ public:
     void SetImageList(ImageList* list, int which) override;
 
 protected:
+    // Editing (gridlistedit.cpp).
+    // The editor's rectangle over a cell, inset 6 pixels on the left and
+    // nRightInset on the right; false when the cell cannot be edited.
+    bool EditorCellRect(int nRow, int nCol, int nRightInset, Rect& rc);
+    // Enter with GLS_RETURNEDIT or GLS_RETURNNOTIFY; true when it was used.
+    bool OnReturnKey();
+    void OnEndLabelEdit(const LabelEdit& edit) override;
+    void StoreCellText(int nRow, int nColumn, const QString& text);
+    void wheelEvent(QWheelEvent* event) override;
     // The item data of the selected rows and of the focused row, so that they can
     // be found again after grouping has rebuilt the rows.
     struct RowMarks {
@@ -265,6 +296,7 @@ protected:
     int m_cyPreview = 0;
     int m_cyCategoryRow = 16;
     int m_nHeaderMenuColumn = -1;
+    int m_nPressFocusedRow = -1;   // the row pressed while it had the focus (a click there edits)
     std::uint32_t m_dwGridStyle = GLS_DEFAULT;
     QColor m_crLightGrid{192, 192, 192};
     QColor m_crDarkGrid{128, 128, 128};

@@ -38,11 +38,16 @@ void CGridListCtrl::OnNotifyClick(const ListNotify& n)
             m_nCursorColumn = column;
             listaccessible::NotifyFocus(*this);
         }
-        // The list's own button-down handling has normally focused the row already;
-        // a click that finds it unfocused only gives it the focus.
+        // A click that finds the row unfocused only gives it the focus. The list's
+        // own button-down handling focuses the row before the click arrives, so a
+        // click edits only when its row had the focus already as it was pressed:
+        // the first click on a row selects it, the next one edits its cell.
         if (!(GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED))
             SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        else if (row == m_nPressFocusedRow && CategoryOfRow(row) < 0)
+            StartCellEditor(row, column, true, viewport()->mapToGlobal(n.ptAction));
     }
+    m_nPressFocusedRow = -1;
     ListCtrl::OnNotifyClick(n);
 }
 
@@ -64,10 +69,16 @@ void CGridListCtrl::keyPressEvent(QKeyEvent* event)
         OnEditCopy();
         return;
     }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && !(event->modifiers() & Qt::AltModifier);
     if (enter && (m_dwGridStyle & (GLS_RETURNNOTIFY | GLS_RETURNEDIT))
         && ToggleCategory(GetNextItem(-1, LVNI_SELECTED)))
         return;
+    // Enter opens the cursor cell's editor or tells the owner (gridlistedit.cpp).
+    if (enter && OnReturnKey()) {
+        event->accept();
+        return;
+    }
     ListCtrl::keyPressEvent(event);
 }
 
@@ -170,6 +181,11 @@ void CGridListCtrl::mousePressEvent(QMouseEvent* event)
         mouseDoubleClickEvent(&doubleClick);
         return;
     }
+    // A plain left press on the row that has the focus: its click may edit.
+    const int pressed = HitTest(event->position().toPoint());
+    const bool plain = event->button() == Qt::LeftButton &&
+                       !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    m_nPressFocusedRow = plain && pressed >= 0 && (GetItemState(pressed, LVIS_FOCUSED) & LVIS_FOCUSED) ? pressed : -1;
     ListCtrl::mousePressEvent(event);
 }
 

@@ -73,6 +73,8 @@ protected:
 private:
     void BindCommands();
     void InsertRows(int from, int count);
+    // Widens the row-number column when the largest row number needs more room.
+    void FitRowNumberColumn();
     bool HasSelection() const;
     void ReportSearchStatus();
 

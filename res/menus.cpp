@@ -28,10 +28,13 @@ constexpr std::array kViewMenu{
     MenuItem{ID_VIEW_CUSTOMIZE_HEADER, QT_TRANSLATE_NOOP("Menus", "&Customize Header..."), {}},
     MenuItem{ID_VIEW_HEADER_FORMAT, QT_TRANSLATE_NOOP("Menus", "&Header Format..."), {}},
     MenuItem{ID_VIEW_NOTES, QT_TRANSLATE_NOOP("Menus", "&Notes"), {}},
+    kSeparator,
+    MenuItem{ID_FIND_CONTACT, QT_TRANSLATE_NOOP("Menus", "Find Contact...\tCtrl+Shift+F"), {}},
 };
 constexpr std::array kDialMenu{
     MenuItem{ID_DIAL_HOME, QT_TRANSLATE_NOOP("Menus", "Dial &Home"), {}},
     MenuItem{ID_DIAL_BUSINESS, QT_TRANSLATE_NOOP("Menus", "Dial &Business"), {}},
+    MenuItem{ID_DIAL_MOBILE, QT_TRANSLATE_NOOP("Menus", "Dial &Mobile"), {}},
 };
 constexpr std::array kActionMenu{
     MenuItem{0, QT_TRANSLATE_NOOP("Menus", "&Dial"), kDialMenu},
@@ -49,6 +52,7 @@ constexpr std::array kMainMenu{
 
 constexpr std::array kTrayPopup{
     MenuItem{ID_DISPLAY_PELMORA, QT_TRANSLATE_NOOP("Menus", "&Display Pelmora..."), {}},
+    MenuItem{ID_FIND_CONTACT, QT_TRANSLATE_NOOP("Menus", "&Find Contact..."), {}},
     MenuItem{ID_APP_ABOUT, QT_TRANSLATE_NOOP("Menus", "&About Pelmora..."), {}},
     kSeparator,
     MenuItem{ID_APP_EXIT, QT_TRANSLATE_NOOP("Menus", "E&xit"), {}},
@@ -80,6 +84,8 @@ constexpr std::array kMainAccelerators{
     Accelerator{"Esc", ID_ESCAPE},
     Accelerator{"F6", ID_NEXT_PANE},
     Accelerator{"Shift+F6", ID_PREV_PANE},
+    Accelerator{"Ctrl+F", ID_EDIT_FIND},
+    Accelerator{"Ctrl+Shift+F", ID_FIND_CONTACT},
 };
 
 constexpr std::array kMainToolbar{

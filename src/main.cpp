@@ -1,10 +1,14 @@
 // Pelmora: a personal contact book that lives in the system tray.
 #include "app/commandline.h"
+#include "app/datalocation.h"
 #include "app/mainframe.h"
+#include "app/muttquery.h"
 #include "app/pelmoraapp.h"
 #include "app/translations.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -49,6 +53,13 @@ int main(int argc, char** argv)
     if (options.showVersion) {
         Print(stdout, VersionText() + QLatin1Char('\n'));
         return 0;
+    }
+    // A mail program's address query answers on standard output, with no display,
+    // no single-instance lock and no write to the data file or its directory.
+    if (options.muttQuery) {
+        const QString path = QDir(datalocation::DataDirectoryPath(options)).filePath(QString::fromLatin1(CPelmoraApp::kDataFileName));
+        return muttquery::Run(QFile::encodeName(path).toStdString(), options.queryText.toUtf8().toStdString(),
+                              stdout, stderr);
     }
     if (!DisplayReachable()) {
         std::fputs("Pelmora: no display could be opened (set DISPLAY or WAYLAND_DISPLAY).\n", stderr);

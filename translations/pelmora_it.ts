@@ -114,6 +114,21 @@ Restano in memoria; la prossima modifica riprova a salvarle.</translation>
     </message>
 </context>
 <context>
+    <name>CFindBox</name>
+    <message>
+        <source>Find (Ctrl+F)</source>
+        <translation>Trova (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Trova</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Cancella</translation>
+    </message>
+</context>
+<context>
     <name>CGridColumnFormatDlg</name>
     <message>
         <source>Column format</source>
@@ -358,6 +373,10 @@ Restano in memoria; la prossima modifica riprova a salvarle.</translation>
         <source>Scroll Lock</source>
         <translation>Bloc Scorr</translation>
     </message>
+    <message>
+        <source>Find</source>
+        <translation>Trova</translation>
+    </message>
 </context>
 <context>
     <name>CPelmoraApp</name>
@@ -423,6 +442,10 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
         <source>Confirm delete of %1</source>
         <translation>Confermare l'eliminazione di %1</translation>
     </message>
+    <message>
+        <source>%1 of %2 contacts</source>
+        <translation>%1 di %2 contatti</translation>
+    </message>
 </context>
 <context>
     <name>CPersonPropSheet</name>
@@ -476,6 +499,33 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     <message>
         <source>&amp;Notes</source>
         <translation>N&amp;ote</translation>
+    </message>
+</context>
+<context>
+    <name>CQuickFindWnd</name>
+    <message>
+        <source>Find Contact</source>
+        <translation>Trova contatto</translation>
+    </message>
+    <message>
+        <source>Name, e-mail or phone</source>
+        <translation>Nome, e-mail o telefono</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefono</translation>
+    </message>
+    <message>
+        <source>Matches</source>
+        <translation>Corrispondenze</translation>
     </message>
 </context>
 <context>
@@ -711,6 +761,18 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
         <source>&amp;Display Pelmora...</source>
         <translation>&amp;Mostra Pelmora...</translation>
     </message>
+    <message>
+        <source>Find Contact...	Ctrl+Shift+F</source>
+        <translation>Trova contatto...	Ctrl+Shift+F</translation>
+    </message>
+    <message>
+        <source>Dial &amp;Mobile</source>
+        <translation>Componi c&amp;ellulare</translation>
+    </message>
+    <message>
+        <source>&amp;Find Contact...</source>
+        <translation>&amp;Trova contatto...</translation>
+    </message>
 </context>
 <context>
     <name>Strings</name>
@@ -941,6 +1003,22 @@ Il programma può anche importare file di testo
 
  
 </translation>
+    </message>
+    <message>
+        <source>Dial Mobile Number.</source>
+        <translation>Compone il numero di cellulare.</translation>
+    </message>
+    <message>
+        <source>Find a contact in a small window and act on it
+Find Contact</source>
+        <translation>Trova un contatto in una piccola finestra e agisce su di esso
+Trova contatto</translation>
+    </message>
+    <message>
+        <source>Show only the contacts that match a search text
+Find</source>
+        <translation>Mostra solo i contatti che corrispondono a un testo di ricerca
+Trova</translation>
     </message>
 </context>
 <context>

@@ -20,13 +20,18 @@ struct Options {
     QCommandLineOption dataDir{QStringLiteral("data-dir"),
                                QStringLiteral("Keep the data file in <dir> instead of the current directory."),
                                QStringLiteral("dir")};
+    QCommandLineOption muttQuery{QStringLiteral("mutt-query"),
+                                 QStringLiteral("Print the contacts matching <text> with an e-mail address, "
+                                                "as mail programs' query_command expects, and exit."),
+                                 QStringLiteral("text")};
 };
 
 void Describe(QCommandLineParser& parser, const Options& options)
 {
     parser.setApplicationDescription(QStringLiteral("Pelmora, a personal contact book."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({options.help, options.version, options.tray, options.userData, options.dataDir});
+    parser.addOptions({options.help, options.version, options.tray, options.userData, options.dataDir,
+                       options.muttQuery});
     parser.addPositionalArgument(QStringLiteral("/tray"), QStringLiteral("Start hidden in the system tray."),
                                  QStringLiteral("[/tray]"));
 }
@@ -64,6 +69,9 @@ StartOptions ParseCommandLine(const QStringList& arguments)
             return result;
         }
     }
+
+    result.muttQuery = parser.isSet(options.muttQuery);
+    result.queryText = parser.value(options.muttQuery);
 
     result.startInTray = parser.isSet(options.tray);
     for (const QString& argument : parser.positionalArguments())

@@ -17,6 +17,9 @@ struct StartOptions {
     bool startInTray = false;
     bool showHelp = false;
     bool showVersion = false;
+    // --mutt-query TEXT: print a mail program's address query and exit, no window.
+    bool muttQuery = false;
+    QString queryText;
     QString error;           // not empty: the command line cannot be used
 
     bool HasError() const { return !error.isEmpty(); }

@@ -41,20 +41,23 @@ QString UserDataDirectory()
     return QDir::cleanPath(base + QStringLiteral("/Pelmora"));
 }
 
-QString DataDirectory(const StartOptions& options, QString* error)
+QString DataDirectoryPath(const StartOptions& options)
 {
-    QString dir;
     switch (options.location) {
     case StartOptions::DataLocation::WorkingDirectory:
-        return QDir::currentPath();
+        break;
     case StartOptions::DataLocation::UserData:
-        dir = UserDataDirectory();
-        break;
+        return UserDataDirectory();
     case StartOptions::DataLocation::Directory:
-        dir = QDir::cleanPath(QDir::current().absoluteFilePath(options.dataDirectory));
-        break;
+        return QDir::cleanPath(QDir::current().absoluteFilePath(options.dataDirectory));
     }
-    if (!MakePrivateDirectory(dir, error))
+    return QDir::currentPath();
+}
+
+QString DataDirectory(const StartOptions& options, QString* error)
+{
+    const QString dir = DataDirectoryPath(options);
+    if (options.location != StartOptions::DataLocation::WorkingDirectory && !MakePrivateDirectory(dir, error))
         return {};
     return dir;
 }

@@ -17,4 +17,7 @@ QString UserDataDirectory();
 // user alone (0700). Empty, with *error set, when the directory cannot be made.
 QString DataDirectory(const StartOptions& options, QString* error);
 
+// The same directory, only named: nothing is created (for readers that never write).
+QString DataDirectoryPath(const StartOptions& options);
+
 } // namespace datalocation

@@ -1,5 +1,6 @@
 #include "app/mainframe.h"
 
+#include "app/findbox.h"
 #include "app/menubuilder.h"
 #include "app/systemtray.h"
 #include "platform/document.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -107,8 +109,9 @@ void CMainFrame::CreateActions()
     m_actions = new CommandActions(this, m_router);
     for (int id : {ID_FILE_NEW, ID_PROPERTIES, ID_DELETE, ID_FILE_IMPORT, ID_APP_EXIT, ID_VIEW_TOOLBAR,
                    ID_VIEW_STATUS_BAR, ID_VIEW_CUSTOMIZE_HEADER, ID_VIEW_HEADER_FORMAT, ID_VIEW_NOTES,
-                   ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_EMAIL, ID_APP_ABOUT, ID_PLACE_IN_TRAY,
-                   ID_DISPLAY_PELMORA, ID_FILE_OPEN, ID_FILE_SAVE, ID_VIEW_START_AT_LOGIN}) {
+                   ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_DIAL_MOBILE, ID_EMAIL, ID_APP_ABOUT,
+                   ID_PLACE_IN_TRAY, ID_DISPLAY_PELMORA, ID_FILE_OPEN, ID_FILE_SAVE, ID_VIEW_START_AT_LOGIN,
+                   ID_EDIT_FIND, ID_FIND_CONTACT}) {
         QAction* action = m_actions->Action(id);
         action->setStatusTip(res::StatusTip(id));
         const QString tip = res::ToolTip(id);
@@ -191,6 +194,23 @@ void CMainFrame::CreateToolBar()
     for (QToolButton* button : m_toolBar->findChildren<QToolButton*>())
         if (qstrcmp(button->metaObject()->className(), "QToolBarExtension") == 0)
             button->setAccessibleName(tr("More Buttons"));
+    // The search field sits at the right end: the free width, then the field, as one
+    // named group of the toolbar.
+    auto* findGroup = new QWidget(m_toolBar);
+    findGroup->setObjectName(QStringLiteral("FindGroup"));
+    findGroup->setAccessibleName(tr("Find"));
+    findGroup->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* findLayout = new QHBoxLayout(findGroup);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+    findLayout->addStretch(1);
+    m_findBox = new CFindBox(findGroup);
+    findLayout->addWidget(m_findBox);
+    m_toolBar->addWidget(findGroup);
+}
+
+void CMainFrame::ShowSearchStatus(const QString& text)
+{
+    m_readyLabel->setText(text.isEmpty() ? res::Text(IDS_IDLEMESSAGE) : text);
 }
 
 void CMainFrame::CreateStatusBar()
@@ -230,6 +250,10 @@ void CMainFrame::BindCommands()
     OnCommand(ID_PLACE_IN_TRAY, [this] { OnPlaceInTray(); });
     OnCommand(ID_DISPLAY_PELMORA, [this] { OnDisplayPelmora(); });
     OnCommand(ID_APP_EXIT, [this] { close(); });
+    OnCommand(ID_EDIT_FIND, [this] {
+        m_toolBar->show();
+        m_findBox->Activate();
+    });
     OnCommand(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); });
     OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CmdUI& ui) { ui.SetCheck(m_toolBar->isVisible()); });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <memory>
 
+class CFindBox;
 class CSystemTray;
 class Document;
 class QLabel;
@@ -27,6 +28,10 @@ public:
     const CommandRouter& Router() const { return m_router; }
     CommandActions& Actions() { return *m_actions; }
     QToolButton* DialButton() const { return m_dialButton; }
+    // The search field at the right end of the toolbar.
+    CFindBox* FindBox() const { return m_findBox; }
+    // The message pane shows text while a search filters the list ("Ready" when empty).
+    void ShowSearchStatus(const QString& text);
     // In the tray exactly while the icon is in the notification area.
     bool IsInTray() const;
     CSystemTray& TrayIcon() const { return *m_trayIcon; }
@@ -74,6 +79,7 @@ private:
     CommandActions* m_actions = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolButton* m_dialButton = nullptr;
+    CFindBox* m_findBox = nullptr;
     QLabel* m_readyLabel = nullptr;
     QLabel* m_indicators[3] = {};
     std::unique_ptr<CSystemTray> m_trayIcon;

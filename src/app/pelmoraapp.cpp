@@ -3,10 +3,12 @@
 #include "app/aboutdlg.h"
 #include "app/autostartcommand.h"
 #include "app/datalocation.h"
+#include "app/findbox.h"
 #include "app/mainframe.h"
 #include "model/pelmoradoc.h"
 #include "platform/autosave.h"
 #include "platform/filedialog.h"
+#include "platform/headerctrl.h"
 #include "platform/icons.h"
 #include "platform/recoveryfile.h"
 #include "platform/sessionend.h"
@@ -15,6 +17,7 @@
 #include "platform/recentfilelist.h"
 #include "res/resource.h"
 #include "res/strings.h"
+#include "view/contactlistctrl.h"
 #include "view/pelmoraview.h"
 #include "view/personpropsheet.h"
 
@@ -103,6 +106,7 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
     recentfiles::Add(path);
     view->OnInitialUpdate();
 
+    ConnectFindBox();
     // Every change is on disk moments later, so a kill or a crash loses little.
     m_autoSave = std::make_unique<AutoSave>(*m_document);
     m_autoSave->SetStatusReporter([this](const QString& text) { m_frame->statusBar()->showMessage(text); });
@@ -122,6 +126,20 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
                      msgbox::MB_ICONINFORMATION);
     }
     return true;
+}
+
+void CPelmoraApp::ConnectFindBox()
+{
+    // The toolbar's search field filters the view's list.
+    CFindBox* box = m_frame->FindBox();
+    // Tab goes from the list to its header first, then to the field.
+    if (QWidget* header = m_view->List().GetHeaderCtrl())
+        QWidget::setTabOrder(header, box);
+    QObject::connect(box, &QLineEdit::textChanged, m_view, &CPelmoraView::SetSearchText);
+    QObject::connect(box, &CFindBox::escapePressed, m_view, &CPelmoraView::FocusList);
+    QObject::connect(box, &CFindBox::listRequested, m_view, &CPelmoraView::FocusFirstRow);
+    QObject::connect(box, &CFindBox::focusEntered, m_view, &CPelmoraView::PrepareSearch);
+    QObject::connect(m_view, &CPelmoraView::searchStatusChanged, m_frame.get(), &CMainFrame::ShowSearchStatus);
 }
 
 void CPelmoraApp::OnSessionEnd()

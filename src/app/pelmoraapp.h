@@ -51,6 +51,8 @@ public:
     QIcon m_hIcon;
 
 private:
+    void ConnectFindBox();
+
     QString m_dataDirectory;
     std::unique_ptr<AutostartCommand> m_autostart;
     std::unique_ptr<CPelmoraDoc> m_document;

@@ -248,6 +248,19 @@ void ListCtrl::DeleteAllItems()
     listaccessible::NotifyStructure(*this);
 }
 
+void ListCtrl::SetItemsData(const std::vector<std::uint32_t>& itemData)
+{
+    m_items.clear();
+    m_items.resize(itemData.size());
+    for (std::size_t i = 0; i < itemData.size(); ++i)
+        m_items[i].lParam = itemData[i];
+    m_nFocused = m_nAnchor = -1;
+    verticalScrollBar()->setValue(0);
+    UpdateScrollBars();
+    Invalidate();
+    listaccessible::NotifyStructure(*this);
+}
+
 void ListCtrl::ReserveItems(int count)
 {
     if (count > 0)

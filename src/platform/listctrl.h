@@ -23,6 +23,7 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include <vector>
 
 class ImageList;
 
@@ -148,6 +149,9 @@ public:
     void DeleteItems(int first, int count);
     void DeleteAllItems();
     void ReserveItems(int count);
+    // Replaces every row by a row of callback texts per item data, in that order,
+    // none selected or focused: one repaint and one scroll-bar update for them all.
+    void SetItemsData(const std::vector<std::uint32_t>& itemData);
     std::uint32_t GetItemData(int row) const;
     bool SetItemData(int row, std::uint32_t data);
     int GetItemImage(int row) const;         // asks the owner for I_IMAGECALLBACK

@@ -1,6 +1,7 @@
 #include "view/contactactions.h"
 
 #include "model/person.h"
+#include "model/personsummary.h"
 #include "platform/messagebox.h"
 #include "platform/telephony.h"
 #include "platform/shell.h"
@@ -16,6 +17,7 @@ namespace {
 const QString kAppName = QStringLiteral("Pelmora");
 const QString kHomeNumber = QStringLiteral("Home Number");
 const QString kBusinessNumber = QStringLiteral("Business Number");
+const QString kMobileNumber = QStringLiteral("Mobile Number");
 
 // The dialler of this process: looked for once, on the first dial.
 struct TelephonyBinding {
@@ -68,6 +70,7 @@ bool IsEnabled(int commandId, const CPerson* selected)
     case ID_DIAL: return hasHome || hasBusiness;
     case ID_DIAL_HOME: return hasHome;
     case ID_DIAL_BUSINESS: return hasBusiness;
+    case ID_DIAL_MOBILE: return !selected->Field(CPerson::Cellular).empty();
     case ID_EMAIL: return !selected->Field(CPerson::Email).empty();
     default: return false;
     }
@@ -87,6 +90,10 @@ bool Run(int commandId, const CPerson* selected)
     case ID_DIAL_BUSINESS:
         if (selected)
             OnDialBusiness(*selected);
+        return true;
+    case ID_DIAL_MOBILE:
+        if (selected)
+            OnDialMobile(*selected);
         return true;
     case ID_EMAIL:
         if (selected)
@@ -115,6 +122,22 @@ void OnDial(const CPerson& person)
         OnDialHome(person);
     else
         OnDialBusiness(person);
+}
+
+void OnDialMobile(const CPerson& person)
+{
+    if (!person.Field(CPerson::Cellular).empty())
+        DialAndReport(FieldText(person, CPerson::Cellular), person, kMobileNumber);
+}
+
+void OnDialFirstPhone(const CPerson& person)
+{
+    switch (personsummary::FirstPhoneField(person)) {
+    case CPerson::HomePhone: OnDialHome(person); break;
+    case CPerson::BusinessPhone: OnDialBusiness(person); break;
+    case CPerson::Cellular: OnDialMobile(person); break;
+    default: break;
+    }
 }
 
 void OnEMail(const CPerson& person)

@@ -18,15 +18,18 @@ int DialNumber(const QString& number, const QString& app, const QString& party, 
 // Forgets the dialler found (or not found) by the first dial, for tests.
 void ResetTelephonyForTest();
 
-// Whether command 32786..32789 is enabled for the selected contact (none: null).
+// Whether command 32786..32789 or Dial Mobile is enabled for the selected contact (none: null).
 bool IsEnabled(int commandId, const CPerson* selected);
-// Runs command 32786..32789 on the selected contact; false for any other command.
+// Runs command 32786..32789 or Dial Mobile on the selected contact; false for any other command.
 // A refused dial shows "Unable to dial the number".
 bool Run(int commandId, const CPerson* selected);
 
 void OnDialHome(const CPerson& person);
 void OnDialBusiness(const CPerson& person);
 void OnDial(const CPerson& person);
+void OnDialMobile(const CPerson& person);
+// Dials the first non-empty of the home, business and mobile numbers.
+void OnDialFirstPhone(const CPerson& person);
 void OnEMail(const CPerson& person);
 
 // The double-click action of a cell of column columnId holding text, on the row's

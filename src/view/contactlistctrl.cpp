@@ -30,13 +30,21 @@ CPerson* CContactListCtrl::SelectedPerson() const { return PersonOfRow(GetNextIt
 
 void CContactListCtrl::EditProperties()
 {
-    CPerson* person = SelectedPerson();
-    if (!person)
-        return;
-    if (!CPersonPropSheet::Edit(window(), *person))
-        return;
+    const int row = GetNextItem(-1, LVNI_SELECTED);
+    if (PersonOfRow(row))
+        EditContact(GetItemData(row) - 1, window());
+}
+
+bool CContactListCtrl::EditContact(std::size_t position, QWidget* parent)
+{
+    if (!m_pDoc || position >= m_pDoc->m_arrPersons.size())
+        return false;
+    if (!CPersonPropSheet::Edit(parent, m_pDoc->m_arrPersons[position]))
+        return false;
     m_pDoc->SetModifiedFlag();
     viewport()->update();
+    emit contactEdited(position);
+    return true;
 }
 
 void CContactListCtrl::OnLButtonDblClk(QPoint pt)

@@ -4,6 +4,8 @@
 
 #include "gridlist/gridlistctrl.h"
 
+#include <cstddef>
+
 class CPelmoraDoc;
 class CPerson;
 
@@ -15,6 +17,8 @@ public:
 
     // Opens the property sheet for the first selected row and writes it back on OK.
     void EditProperties();
+    // The same for the contact at position, the sheet owned by parent; true on OK.
+    bool EditContact(std::size_t position, QWidget* parent);
 
     // The contact of the first selected row, or null.
     CPerson* SelectedPerson() const;
@@ -22,6 +26,10 @@ public:
     CPerson* PersonOfRow(int row) const;
 
     CPelmoraDoc* m_pDoc = nullptr;
+
+signals:
+    // The property sheet wrote the contact at position back.
+    void contactEdited(std::size_t position);
 
 protected:
     void OnLButtonDblClk(QPoint pt) override;

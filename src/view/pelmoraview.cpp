@@ -7,7 +7,9 @@
 #include "platform/textcodec.h"
 #include "res/resource.h"
 #include "view/contactactions.h"
+#include "view/contactfilter.h"
 #include "view/contactlistctrl.h"
+#include "view/quickfindwnd.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -91,12 +93,15 @@ QString NameToConfirm(const CPerson& person)
 } // namespace
 
 CPelmoraView::CPelmoraView(QWidget* parent)
-    : QWidget(parent), m_fontCells(QStringLiteral("Times New Roman"), 9), m_wndList(new CContactListCtrl(this))
+    : QWidget(parent), m_fontCells(QStringLiteral("Times New Roman"), 9), m_wndList(new CContactListCtrl(this)),
+      m_filter(std::make_unique<CContactFilter>(*m_wndList))
 {
     setObjectName(QString::number(IDD_PELMORA_FORM));
     m_wndList->SetOwner(this);
     m_wndList->setAccessibleName(tr("Contacts"));
     BindCommands();
+    connect(m_wndList, &CContactListCtrl::contactEdited, this,
+            [this](std::size_t position) { m_filter->OnContactChanged(position); });
 }
 
 CPelmoraView::~CPelmoraView() { SaveLayout(); }
@@ -106,6 +111,8 @@ CPelmoraDoc* CPelmoraView::GetDocument() const { return static_cast<CPelmoraDoc*
 void CPelmoraView::OnInitialUpdate()
 {
     View::OnInitialUpdate();
+    m_filter->OnCollectionReplaced();
+    ReportSearchStatus();
     if (!m_bFirstInitialUpdate)
         return;
     m_bFirstInitialUpdate = false;
@@ -134,6 +141,11 @@ void CPelmoraView::OnInitialUpdate()
 
 void CPelmoraView::OnUpdate(View*, long hint)
 {
+    m_filter->OnCollectionUpdated();
+    if (m_filter->IsActive()) {
+        ReportSearchStatus();
+        return;
+    }
     const int contacts = static_cast<int>(GetDocument()->m_arrPersons.size());
     if (contacts < m_wndList->GetItemCount())
         m_wndList->DeleteAllItems();
@@ -279,7 +291,8 @@ void CPelmoraView::BindCommands()
         ui.SetCheck(m_wndList->GetPreviewHeight() > 0);
         ui.Enable(m_wndList->GetCategorySet() == nullptr);
     });
-    for (int id : {ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_EMAIL}) {
+    OnCommand(ID_FIND_CONTACT, [this] { ShowQuickFind(); });
+    for (int id : {ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_DIAL_MOBILE, ID_EMAIL}) {
         OnCommand(id, [this, id] { contactactions::Run(id, m_wndList->SelectedPerson()); });
         OnUpdateCommand(id, [this, id](CmdUI& ui) { ui.Enable(contactactions::IsEnabled(id, m_wndList->SelectedPerson())); });
     }
@@ -296,11 +309,51 @@ void CPelmoraView::OnDelete()
     if (msgbox::Show(question, msgbox::MB_YESNO | msgbox::MB_ICONQUESTION | msgbox::MB_DEFBUTTON2, this) != msgbox::IDYES)
         return;
     auto& persons = GetDocument()->m_arrPersons;
-    m_wndList->DeleteAllItems();
     persons.erase(persons.begin() + static_cast<std::ptrdiff_t>(position));
     GetDocument()->SetModifiedFlag();
-    InsertRows(0, static_cast<int>(persons.size()));
-    m_wndList->viewport()->update();
+    // While filtering, the rows left are the shown ones; otherwise every contact's.
+    if (!m_filter->OnContactDeleted(position)) {
+        m_wndList->DeleteAllItems();
+        InsertRows(0, static_cast<int>(persons.size()));
+        m_wndList->viewport()->update();
+    }
+    ReportSearchStatus();
+}
+
+void CPelmoraView::SetSearchText(const QString& text)
+{
+    m_filter->SetText(text);
+    ReportSearchStatus();
+}
+
+void CPelmoraView::PrepareSearch() { m_filter->Prepare(); }
+
+void CPelmoraView::ReportSearchStatus()
+{
+    emit searchStatusChanged(m_filter->IsActive()
+                                 ? tr("%1 of %2 contacts").arg(m_filter->ShownCount()).arg(m_filter->TotalCount())
+                                 : QString());
+}
+
+void CPelmoraView::FocusList() { m_wndList->setFocus(); }
+
+void CPelmoraView::FocusFirstRow()
+{
+    m_wndList->setFocus();
+    if (m_wndList->GetItemCount() == 0)
+        return;
+    m_wndList->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    m_wndList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_wndList->EnsureVisible(0, false);
+}
+
+void CPelmoraView::ShowQuickFind()
+{
+    if (!m_wndList->m_pDoc)
+        return;
+    if (!m_quickFind)
+        m_quickFind = std::make_unique<CQuickFindWnd>(*m_filter, *m_wndList);
+    m_quickFind->Popup();
 }
 
 void CPelmoraView::OnNotes()

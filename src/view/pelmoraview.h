@@ -10,8 +10,11 @@
 #include <QPoint>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class CContactFilter;
 class CContactListCtrl;
+class CQuickFindWnd;
 class CPelmoraDoc;
 struct GRIDCELLREQUEST;
 
@@ -43,7 +46,23 @@ public:
     // Shows the menu of the focused row when Shift+F10 or the Menu key is pressed in the list.
     void SetRowMenu(std::function<void(QPoint globalPos)> show) { m_fnRowMenu = std::move(show); }
 
+    // Searching: while the text holds a word only the matching contacts are shown.
+    void SetSearchText(const QString& text);
+    CContactFilter& Filter() const { return *m_filter; }
+    // The search field took the focus: the search index is built now if it must be.
+    void PrepareSearch();
+    // The focus goes to the list; with FocusFirstRow the first shown row is selected.
+    void FocusList();
+    void FocusFirstRow();
+    // Command "Find Contact": the small search window (created on first use).
+    void ShowQuickFind();
+    CQuickFindWnd* QuickFind() const { return m_quickFind.get(); }
+
     QFont m_fontCells;
+
+signals:
+    // "N of M contacts" while a search text filters the list, empty otherwise.
+    void searchStatusChanged(const QString& text);
 
 protected:
     void OnListGetDispInfo(ListCtrl& list, DispInfo& info) override;
@@ -57,9 +76,12 @@ private:
     // Widens the row-number column when the largest row number needs more room.
     void FitRowNumberColumn();
     bool HasSelection() const;
+    void ReportSearchStatus();
 
     CContactListCtrl* m_wndList;
     std::function<void(QPoint)> m_fnRowMenu;
+    std::unique_ptr<CContactFilter> m_filter;
+    std::unique_ptr<CQuickFindWnd> m_quickFind;
     // The one-time set-up of the list runs at the first initial update only (a
     // later Open of another file initialises the view again).
     bool m_bFirstInitialUpdate = true;

@@ -1,4 +1,5 @@
 // The main frame: menus, toolbar, status bar, accelerators and the /tray start.
+#include "app/findbox.h"
 #include "app/mainframe.h"
 #include "platform/notifyicon.h"
 #include "app/pelmoraapp.h"
@@ -74,10 +75,10 @@ TEST_F(MainFrameTest, MenuHoldsTheCommandsInTheirOrder)
               (QStringList{"&New", "-", "&Properties", "&Delete", "-", "&Import...", "-", "E&xit"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 1)->actions()),
               (QStringList{"&Toolbar", "&Status Bar", "Start at &Login in the Tray", "-", "&Customize Header...",
-                           "&Header Format...", "&Notes"}));
+                           "&Header Format...", "&Notes", "-", "Find Contact..."}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 2)->actions()), (QStringList{"&Dial", "&E-Mail"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 2)->actions().at(0)->menu()->actions()),
-              (QStringList{"Dial &Home", "Dial &Business"}));
+              (QStringList{"Dial &Home", "Dial &Business", "Dial &Mobile"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 3)->actions()), (QStringList{"&About Pelmora..."}));
 }
 
@@ -107,7 +108,11 @@ TEST_F(MainFrameTest, ToolbarButtonsCarryTheirTooltipsAndStatusTexts)
     ASSERT_NE(toolBar, nullptr);
     EXPECT_EQ(toolBar->iconSize(), QSize(32, 32));
     QList<int> ids;
-    for (QAction* action : toolBar->actions())
+    QList<QAction*> actions = toolBar->actions();
+    // The search field closes the bar, in a group that takes the free width.
+    ASSERT_EQ(actions.size(), 11);
+    EXPECT_EQ(toolBar->widgetForAction(actions.takeLast()), m_frame->FindBox()->parentWidget());
+    for (QAction* action : actions)
         ids << (action->isSeparator() ? 0 : action->data().toInt());
     EXPECT_EQ(ids, (QList<int>{ID_FILE_NEW, ID_PROPERTIES, ID_DELETE, 0, ID_EMAIL, ID_DIAL, 0, ID_VIEW_NOTES, 0,
                                ID_PLACE_IN_TRAY}));
@@ -130,14 +135,14 @@ TEST_F(MainFrameTest, ToolbarButtonsCarryTheirTooltipsAndStatusTexts)
     EXPECT_EQ(m_frame->Actions().Action(ID_DIAL_HOME)->statusTip(), QStringLiteral("Dial home number."));
 }
 
-TEST_F(MainFrameTest, DialButtonOpensTheTwoDialCommandsUnderIt)
+TEST_F(MainFrameTest, DialButtonOpensTheDialCommandsUnderIt)
 {
     Start();
     QToolButton* dial = m_frame->DialButton();
     ASSERT_NE(dial, nullptr);
     EXPECT_EQ(dial->popupMode(), QToolButton::MenuButtonPopup);
     ASSERT_NE(dial->menu(), nullptr);
-    EXPECT_EQ(Texts(dial->menu()->actions()), (QStringList{"Dial &Home", "Dial &Business"}));
+    EXPECT_EQ(Texts(dial->menu()->actions()), (QStringList{"Dial &Home", "Dial &Business", "Dial &Mobile"}));
     EXPECT_EQ(dial->menu()->actions().at(0), m_frame->Actions().Action(ID_DIAL_HOME))
         << "the drop-down's items are enabled like the Action menu's";
 }

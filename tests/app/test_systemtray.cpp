@@ -293,7 +293,7 @@ TEST_F(SystemTrayTest, LeftPressSendsTheDefaultItemOtherMessagesDoNothing)
 
     tray->SetMenuDefaultItem(ID_APP_ABOUT, false);
     tray->OnTrayMessage(129, NotifyIcon::WM_LBUTTONDOWN);
-    tray->SetMenuDefaultItem(3, true);
+    tray->SetMenuDefaultItem(4, true);
     tray->OnTrayMessage(129, NotifyIcon::WM_LBUTTONDOWN);
     EXPECT_EQ(commands, (std::vector<int>{ID_DISPLAY_PELMORA, ID_DISPLAY_PELMORA, ID_APP_ABOUT, ID_APP_EXIT}));
 }
@@ -331,7 +331,7 @@ TEST_F(SystemTrayTest, RightClickShowsTheTrayMenuAndExitReachesTheMainWindow)
     });
 
     EXPECT_EQ(area.Click(NotifyIcon::WM_RBUTTONUP), 1);
-    EXPECT_EQ(texts, (QStringList{"&Display Pelmora...", "&About Pelmora...", "-", "E&xit"}));
+    EXPECT_EQ(texts, (QStringList{"&Display Pelmora...", "&Find Contact...", "&About Pelmora...", "-", "E&xit"}));
     EXPECT_EQ(defaultText, QStringLiteral("&Display Pelmora..."));
     // Like a tracked popup, the menu posts its command: it arrives after the menu is gone.
     EXPECT_TRUE(commands.empty());

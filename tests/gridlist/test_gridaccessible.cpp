@@ -169,6 +169,15 @@ TEST_F(GridAccessibleTest, TextsFollowSortsAndColumnMoves)
     EXPECT_FALSE(EventsOf(QAccessible::TableModelChanged).empty());
 }
 
+TEST_F(GridAccessibleTest, RowsReplacedInOneGoAreReported)
+{
+    m_events.clear();
+    m_grid->SetItemsData({4, 2});
+    QApplication::processEvents();
+    EXPECT_EQ(TableInterface()->rowCount(), 2);
+    EXPECT_FALSE(EventsOf(QAccessible::TableModelChanged).empty());
+}
+
 TEST_F(GridAccessibleTest, FocusEventsNameTheCellAndItsColumnAsTheFocusMoves)
 {
     m_grid->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

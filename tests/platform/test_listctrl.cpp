@@ -125,6 +125,26 @@ TEST(ListCtrlItems, InsertAndDeleteKeepTheFocusedRowsIdentity)
     EXPECT_EQ(w.list->GetNextItem(-1, LVNI_FOCUSED), -1);
 }
 
+TEST(ListCtrlItems, SetItemsDataReplacesEveryRowWithCallbackRows)
+{
+    ListWindow w(30);
+    w.list->SetItemText(2, 1, QStringLiteral("stored"));
+    w.list->SetItemState(5, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    w.list->EnsureVisible(29, false);
+    ASSERT_GT(w.list->GetTopIndex(), 0);
+
+    w.list->SetItemsData({7, 3, 9});
+    ASSERT_EQ(w.list->GetItemCount(), 3);
+    EXPECT_EQ(w.list->GetItemData(0), 7u);
+    EXPECT_EQ(w.list->GetItemData(2), 9u);
+    EXPECT_EQ(w.list->GetItemText(2, 1), QStringLiteral("r2c1d9")) << "no stored text survives";
+    EXPECT_TRUE(w.Selected().empty());
+    EXPECT_EQ(w.list->GetNextItem(-1, LVNI_FOCUSED), -1);
+    EXPECT_EQ(w.list->GetTopIndex(), 0);
+    w.list->SetItemsData({});
+    EXPECT_EQ(w.list->GetItemCount(), 0);
+}
+
 TEST(ListCtrlMouse, ButtonDownSelectsAndFocusesThenReleaseNotifiesControlBeforeOwner)
 {
     ListWindow w(5, LVS_SINGLESEL);

@@ -91,6 +91,14 @@ TEST_F(ContactActionsTest, DialCommandsHandOverNumberNameAndComment)
     EXPECT_TRUE(contactactions::Run(ID_DIAL, nullptr));
     EXPECT_FALSE(contactactions::Run(ID_DELETE, &both));
     EXPECT_EQ(started.size(), 4u);
+
+    // The mobile is dialled only by its own command.
+    CPerson mobile = Contact("Lia Verdi", "02 1", "");
+    mobile.SetField(CPerson::Cellular, "+39 333 1234567");
+    EXPECT_TRUE(contactactions::Run(ID_DIAL_MOBILE, &mobile));
+    EXPECT_TRUE(contactactions::Run(ID_DIAL_MOBILE, &both));  // no mobile: nothing
+    ASSERT_EQ(started.size(), 5u);
+    EXPECT_EQ(started[4], Dialled("+39 333 1234567", "Lia Verdi", "Mobile Number"));
 }
 
 TEST_F(ContactActionsTest, EnableRulesFollowTheSelectedContactsFields)
@@ -98,15 +106,18 @@ TEST_F(ContactActionsTest, EnableRulesFollowTheSelectedContactsFields)
     const CPerson homeOnly = Contact("A", "1", "");
     const CPerson businessOnly = Contact("B", "", "2");
     const CPerson mailOnly = Contact("C", "", "", "c@example.it");
+    CPerson mobileOnly = Contact("M", "", "");
+    mobileOnly.SetField(CPerson::Cellular, "333");
     struct Case {
         const CPerson* selected;
-        bool dial, home, business, mail;
+        bool dial, home, business, mail, mobile;
     };
     const Case cases[] = {
-        {nullptr, false, false, false, false},
-        {&homeOnly, true, true, false, false},
-        {&businessOnly, true, false, true, false},
-        {&mailOnly, false, false, false, true},
+        {nullptr, false, false, false, false, false},
+        {&homeOnly, true, true, false, false, false},
+        {&businessOnly, true, false, true, false, false},
+        {&mailOnly, false, false, false, true, false},
+        {&mobileOnly, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         const std::string who(c.selected ? c.selected->Field(CPerson::Name) : "none");
@@ -114,6 +125,7 @@ TEST_F(ContactActionsTest, EnableRulesFollowTheSelectedContactsFields)
         EXPECT_EQ(contactactions::IsEnabled(ID_DIAL_HOME, c.selected), c.home) << who;
         EXPECT_EQ(contactactions::IsEnabled(ID_DIAL_BUSINESS, c.selected), c.business) << who;
         EXPECT_EQ(contactactions::IsEnabled(ID_EMAIL, c.selected), c.mail) << who;
+        EXPECT_EQ(contactactions::IsEnabled(ID_DIAL_MOBILE, c.selected), c.mobile) << who;
     }
 }
 

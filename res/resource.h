@@ -54,6 +54,7 @@
 #define ID_EDIT_CUT                 57635
 #define ID_EDIT_PASTE               57637
 #define ID_EDIT_UNDO                57643
+#define ID_EDIT_REDO                57644
 #define ID_APP_ABOUT                57664
 #define ID_APP_EXIT                 57665
 #define ID_NEXT_PANE                57680

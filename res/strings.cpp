@@ -30,7 +30,7 @@ constexpr std::string_view kAboutText =
     "\r\n"
     " \r\n";
 
-constexpr std::array<std::pair<int, std::string_view>, 32> kStrings{{
+constexpr std::array<std::pair<int, std::string_view>, 33> kStrings{{
     {IDP_OLE_INIT_FAILED, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
     {IDR_MAINFRAME, "Pelmora\n\nPelmor\n\n\nPelmora.Document\nPelmor Document"},
     {IDS_APP_TITLE, "Pelmora"},
@@ -62,6 +62,7 @@ constexpr std::array<std::pair<int, std::string_view>, 32> kStrings{{
     {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
     {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
     {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
 }};
 

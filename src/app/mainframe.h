@@ -36,6 +36,9 @@ public:
     // Command 32777: hide the tray icon and show the window.
     void OnDisplayPelmora();
 
+    // Shows text in the message pane until the next message replaces it.
+    void ShowStatus(const QString& text);
+
     // Shows the lock-key states in the CAP, NUM and SCRL panes.
     void UpdateIndicators();
 

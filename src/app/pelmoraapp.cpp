@@ -11,6 +11,7 @@
 #include "platform/recentfilelist.h"
 #include "res/resource.h"
 #include "res/strings.h"
+#include "view/importcolumnsdlg.h"
 #include "view/pelmoraview.h"
 #include "view/personpropsheet.h"
 
@@ -25,6 +26,7 @@ CPelmoraApp::CPelmoraApp()
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     // New contacts are entered in the same property sheet that edits them.
     CPelmoraDoc::SetContactEditor(&CPersonPropSheet::Edit);
+    CPelmoraDoc::SetColumnMapper(&CImportColumnsDlg::Ask);
 }
 
 CPelmoraApp::~CPelmoraApp()
@@ -68,6 +70,7 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
     m_document->AddView(view);
     const bool startInTray = arguments.join(QLatin1Char(' ')).contains(QStringLiteral("/tray"));
     m_frame = std::make_unique<CMainFrame>(*m_document, view, view, this, startInTray);
+    m_document->SetStatusReporter([frame = m_frame.get()](const QString& text) { frame->ShowStatus(text); });
 
     QString error;
     if (!m_document->OnOpenDocument(path, &error)) {

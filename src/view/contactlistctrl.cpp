@@ -30,13 +30,14 @@ CPerson* CContactListCtrl::SelectedPerson() const { return PersonOfRow(GetNextIt
 
 void CContactListCtrl::EditProperties()
 {
-    CPerson* person = SelectedPerson();
+    const int row = GetNextItem(-1, LVNI_SELECTED);
+    const CPerson* person = PersonOfRow(row);
     if (!person)
         return;
-    if (!CPersonPropSheet::Edit(window(), *person))
+    CPerson edited = *person;
+    if (!CPersonPropSheet::Edit(window(), edited))
         return;
-    m_pDoc->SetModifiedFlag();
-    viewport()->update();
+    m_pDoc->ReplaceContact(GetItemData(row) - 1, std::move(edited));
 }
 
 void CContactListCtrl::OnLButtonDblClk(QPoint pt)

@@ -1,6 +1,7 @@
 #include "view/pelmoraview.h"
 
 #include "gridlist/gridcolumnset.h"
+#include "model/contactcommands.h"
 #include "model/pelmoradoc.h"
 #include "platform/messagebox.h"
 #include "platform/textcodec.h"
@@ -101,8 +102,12 @@ void CPelmoraView::OnInitialUpdate()
     m_wndList->m_pfnCellInfo = [this](GRIDCELLREQUEST& request) { return OnGridCellRequest(request); };
 }
 
-void CPelmoraView::OnUpdate(View*, long)
+void CPelmoraView::OnUpdate(View*, long hint)
 {
+    if (hint == CPelmoraDoc::kHintContactsChanged) {
+        OnContactsChanged(GetDocument()->LastChange());
+        return;
+    }
     const int contacts = static_cast<int>(GetDocument()->m_arrPersons.size());
     if (contacts < m_wndList->GetItemCount())
         m_wndList->DeleteAllItems();
@@ -115,6 +120,68 @@ void CPelmoraView::InsertRows(int from, int count)
 {
     for (int i = from + 1; i <= from + count; ++i)
         m_wndList->InsertItemWithData(i, static_cast<std::uint32_t>(i));
+}
+
+void CPelmoraView::OnContactsChanged(const ContactChange& change)
+{
+    const auto first = static_cast<std::uint32_t>(change.position + 1); // item data of the first changed contact
+    const auto count = static_cast<std::uint32_t>(change.count);
+    switch (change.kind) {
+    case ContactChange::Kind::Replaced:
+        break;
+    case ContactChange::Kind::Inserted: {
+        // Later contacts moved up; their rows keep their places.
+        for (int row = 0; row < m_wndList->GetItemCount(); ++row)
+            if (const std::uint32_t data = m_wndList->GetItemData(row); data >= first)
+                m_wndList->SetItemData(row, data + count);
+        // A contact coming back goes to the row it was shown in; new ones at the end.
+        int at = change.listRow >= 0 ? std::min(change.listRow, m_wndList->GetItemCount()) : m_wndList->GetItemCount();
+        for (std::uint32_t i = 0; i < count; ++i)
+            m_wndList->InsertItemWithData(at + static_cast<int>(i), first + i);
+        if (change.listRow >= 0)
+            SelectRow(at);
+        break;
+    }
+    case ContactChange::Kind::Removed: {
+        int firstRow = -1;
+        if (count == 1) {
+            for (int row = 0; row < m_wndList->GetItemCount() && firstRow < 0; ++row)
+                if (m_wndList->GetItemData(row) == first)
+                    firstRow = row;
+            if (firstRow >= 0)
+                m_wndList->DeleteItem(firstRow);
+        } else {
+            // Many rows (an import taken back): one pass over the rows that stay.
+            std::vector<std::uint32_t> kept;
+            kept.reserve(static_cast<std::size_t>(m_wndList->GetItemCount()));
+            for (int row = 0; row < m_wndList->GetItemCount(); ++row) {
+                const std::uint32_t data = m_wndList->GetItemData(row);
+                if (data < first || data >= first + count)
+                    kept.push_back(data);
+                else if (firstRow < 0)
+                    firstRow = row;
+            }
+            m_wndList->DeleteAllItems();
+            for (std::size_t row = 0; row < kept.size(); ++row)
+                m_wndList->InsertItemWithData(static_cast<int>(row), kept[row]);
+        }
+        for (int row = 0; row < m_wndList->GetItemCount(); ++row)
+            if (const std::uint32_t data = m_wndList->GetItemData(row); data >= first + count)
+                m_wndList->SetItemData(row, data - count);
+        // The row that took the removed one's place is selected (or the new last one).
+        if (firstRow >= 0 && m_wndList->GetItemCount() > 0)
+            SelectRow(std::min(firstRow, m_wndList->GetItemCount() - 1));
+        break;
+    }
+    }
+    m_wndList->viewport()->update();
+}
+
+void CPelmoraView::SelectRow(int row)
+{
+    m_wndList->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    m_wndList->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_wndList->EnsureVisible(row, false);
 }
 
 void CPelmoraView::OnListGetDispInfo(ListCtrl&, DispInfo& info)
@@ -225,15 +292,10 @@ void CPelmoraView::OnDelete()
     if (!person)
         return;
     const std::size_t position = m_wndList->GetItemData(row) - 1;
-    const QString question = QStringLiteral("Confirm delete of %1").arg(textcodec::ToDisplay(person->m_strName));
+    const QString question = QStringLiteral("Confirm delete of %1").arg(textcodec::ToDisplay(person->Field(CPerson::Name)));
     if (msgbox::Show(question, msgbox::MB_YESNO | msgbox::MB_ICONQUESTION | msgbox::MB_DEFBUTTON2, this) != msgbox::IDYES)
         return;
-    auto& persons = GetDocument()->m_arrPersons;
-    m_wndList->DeleteAllItems();
-    persons.erase(persons.begin() + static_cast<std::ptrdiff_t>(position));
-    GetDocument()->SetModifiedFlag();
-    InsertRows(0, static_cast<int>(persons.size()));
-    m_wndList->viewport()->update();
+    GetDocument()->RemoveContact(position, row);
 }
 
 void CPelmoraView::OnNotes()

@@ -11,6 +11,7 @@
 
 class CContactListCtrl;
 class CPelmoraDoc;
+struct ContactChange;
 struct GRIDCELLREQUEST;
 
 class CPelmoraView final : public QWidget, public View, public CommandTarget, public ListCtrlOwner {
@@ -49,6 +50,9 @@ protected:
 private:
     void BindCommands();
     void InsertRows(int from, int count);
+    // Follows one change of the collection, keeping the rows' order.
+    void OnContactsChanged(const ContactChange& change);
+    void SelectRow(int row);
     bool HasSelection() const;
 
     CContactListCtrl* m_wndList;

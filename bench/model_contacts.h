@@ -18,52 +18,52 @@ public:
     CPerson Make()
     {
         CPerson p;
-        p.m_strFirstName = Word(4, 12);
-        p.m_strLastName = Word(4, 12);
+        p.SetField(CPerson::FirstName, Word(4, 12));
+        p.SetField(CPerson::LastName, Word(4, 12));
         if (Chance(30))
-            p.m_strMiddleName = Word(4, 8);
-        p.m_strName = p.m_strFirstName + " " + p.m_strLastName;
+            p.SetField(CPerson::MiddleName, Word(4, 8));
+        p.SetField(CPerson::Name, std::string(p.Field(CPerson::FirstName)) + " " + std::string(p.Field(CPerson::LastName)));
         if (Chance(20))
-            p.m_strNickname = Word(4, 8);
+            p.SetField(CPerson::Nickname, Word(4, 8));
         if (Chance(90))
-            p.m_strEmail = Word(4, 8) + "." + Word(3, 6) + "@example.org";
+            p.SetField(CPerson::Email, Word(4, 8) + "." + Word(3, 6) + "@example.org");
         if (Chance(60)) {
-            p.m_strHomeStreet = Street();
-            p.m_strHomeCity = Word(5, 12);
-            p.m_strHomePostalCode = Digits(5);
-            p.m_strHomePhone = "+39 " + Digits(3) + " " + Digits(7);
+            p.SetField(CPerson::HomeStreet, Street());
+            p.SetField(CPerson::HomeCity, Word(5, 12));
+            p.SetField(CPerson::HomePostalCode, Digits(5));
+            p.SetField(CPerson::HomePhone, "+39 " + Digits(3) + " " + Digits(7));
         }
         if (Chance(30))
-            p.m_strHomeState = Word(2, 2);
+            p.SetField(CPerson::HomeState, Word(2, 2));
         if (Chance(40))
-            p.m_strHomeCountry = Word(6, 12);
+            p.SetField(CPerson::HomeCountry, Word(6, 12));
         if (Chance(5))
-            p.m_strHomeFax = "+39 " + Digits(3) + " " + Digits(7);
+            p.SetField(CPerson::HomeFax, "+39 " + Digits(3) + " " + Digits(7));
         if (Chance(50))
-            p.m_strCellular = "+39 3" + Digits(2) + " " + Digits(7);
+            p.SetField(CPerson::Cellular, "+39 3" + Digits(2) + " " + Digits(7));
         if (Chance(10))
-            p.m_strPersonalWebPage = "http://www." + Word(5, 10) + ".example.net/";
+            p.SetField(CPerson::PersonalWebPage, "http://www." + Word(5, 10) + ".example.net/");
         if (Chance(40)) {
-            p.m_strBusinessStreet = Street();
-            p.m_strBusinessCity = Word(5, 12);
-            p.m_strBusinessPostalCode = Digits(5);
-            p.m_strBusinessCountry = Word(6, 12);
-            p.m_strBusinessPhone = "+39 0" + Digits(2) + " " + Digits(7);
-            p.m_strCompany = Word(4, 10) + " " + Word(3, 8);
-            p.m_strJobTitle = Word(5, 10) + " " + Word(4, 8);
+            p.SetField(CPerson::BusinessStreet, Street());
+            p.SetField(CPerson::BusinessCity, Word(5, 12));
+            p.SetField(CPerson::BusinessPostalCode, Digits(5));
+            p.SetField(CPerson::BusinessCountry, Word(6, 12));
+            p.SetField(CPerson::BusinessPhone, "+39 0" + Digits(2) + " " + Digits(7));
+            p.SetField(CPerson::Company, Word(4, 10) + " " + Word(3, 8));
+            p.SetField(CPerson::JobTitle, Word(5, 10) + " " + Word(4, 8));
             if (Chance(20))
-                p.m_strBusinessFax = "+39 0" + Digits(2) + " " + Digits(7);
+                p.SetField(CPerson::BusinessFax, "+39 0" + Digits(2) + " " + Digits(7));
             if (Chance(20))
-                p.m_strBusinessWebPage = "http://www." + Word(5, 10) + ".example.com/";
+                p.SetField(CPerson::BusinessWebPage, "http://www." + Word(5, 10) + ".example.com/");
             if (Chance(30))
-                p.m_strDepartment = Word(6, 12);
+                p.SetField(CPerson::Department, Word(6, 12));
             if (Chance(10))
-                p.m_strOfficeLocation = Word(4, 10);
+                p.SetField(CPerson::OfficeLocation, Word(4, 10));
         }
         if (Chance(2))
-            p.m_strPager = Digits(8);
+            p.SetField(CPerson::Pager, Digits(8));
         if (Chance(33))
-            p.m_strNotes = Text(Between(0, 200));
+            p.SetField(CPerson::Notes, Text(Between(0, 200)));
         return p;
     }
 

@@ -23,9 +23,9 @@ const char* const kHeader =
 constexpr int kFieldOrder[] = {4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
                                19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
 
-void AppendCell(std::string& out, const std::string& text)
+void AppendCell(std::string& out, std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += text;
         return;
     }
@@ -134,7 +134,7 @@ void BM_ParseOnly(benchmark::State& state)
         parser.ReadHeader();
         CPerson person;
         while (parser.ReadRecord(person))
-            benchmark::DoNotOptimize(person.m_strFirstName.data());
+            benchmark::DoNotOptimize(person.Field(CPerson::FirstName).data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t fieldBytes = 0;
     for (const CPerson& person : normal.persons)
         for (int id = 1; id <= CPerson::kFieldCount; ++id) {
-            const std::string& field = person.Field(id);
+            const std::string_view field = person.Field(id);
             fieldBytes += field.size();
             // A line break inside a field is always CR LF.
             for (std::size_t i = field.find('\n'); i != std::string::npos; i = field.find('\n', i + 1))

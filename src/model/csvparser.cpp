@@ -230,12 +230,19 @@ bool CsvParser::ReadRecord(CPerson& person)
     SkipEmptyLines();
     if (!m_input.Ensure(1))
         return false;
-    return ReadFields([this, &person](std::size_t column) -> std::string* {
+    // Fields are collected first and handed to the contact as a whole record.
+    for (std::string& field : m_record)
+        field.clear();
+    const bool complete = ReadFields([this](std::size_t column) -> std::string* {
         const std::size_t index = column - 1;
         if (index >= m_fieldOfColumn.size() || m_fieldOfColumn[index] == 0)
             return nullptr;
-        return &person.Field(m_fieldOfColumn[index]);
+        return &m_record[static_cast<std::size_t>(m_fieldOfColumn[index] - 1)];
     });
+    if (complete)
+        for (int id = 1; id <= CPerson::kFieldCount; ++id)
+            person.SetField(id, m_record[static_cast<std::size_t>(id - 1)]);
+    return complete;
 }
 
 bool CsvParser::ReadHeaderCells(std::vector<std::string>& cells, std::size_t maxColumns)

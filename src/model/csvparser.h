@@ -106,4 +106,6 @@ private:
     std::array<int, CPerson::kFieldCount> m_columns{};
     // Field id for each column number (index column - 1); 0 for an ignored column.
     std::vector<int> m_fieldOfColumn;
+    // The fields of the record being read, by field id - 1.
+    std::array<std::string, CPerson::kFieldCount> m_record;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // CPerson: one contact, 29 text fields held as the bytes the data file stores.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -36,41 +37,14 @@ public:
     void Load(Archive& ar);
     void Store(Archive& ar) const;
 
-    // The field with identifier id (1..29); ids outside that range are a programming error.
-    std::string& Field(int id);
-    const std::string& Field(int id) const;
+    // The bytes of the field with identifier id (1..29); ids outside that range are a
+    // programming error. The view stays valid until this contact is next changed.
+    std::string_view Field(int id) const;
     // Replaces the field with identifier id (1..29) by value.
     void SetField(int id, std::string_view value);
 
     bool operator==(const CPerson&) const = default;
 
-    std::string m_strFirstName;
-    std::string m_strLastName;
-    std::string m_strMiddleName;
-    std::string m_strName;
-    std::string m_strNickname;
-    std::string m_strEmail;
-    std::string m_strHomeStreet;
-    std::string m_strHomeCity;
-    std::string m_strHomePostalCode;
-    std::string m_strHomeState;
-    std::string m_strHomeCountry;
-    std::string m_strHomePhone;
-    std::string m_strHomeFax;
-    std::string m_strCellular;
-    std::string m_strPersonalWebPage;
-    std::string m_strBusinessStreet;
-    std::string m_strBusinessCity;
-    std::string m_strBusinessPostalCode;
-    std::string m_strBusinessState;
-    std::string m_strBusinessCountry;
-    std::string m_strBusinessWebPage;
-    std::string m_strBusinessPhone;
-    std::string m_strBusinessFax;
-    std::string m_strPager;
-    std::string m_strCompany;
-    std::string m_strJobTitle;
-    std::string m_strDepartment;
-    std::string m_strOfficeLocation;
-    std::string m_strNotes;
+private:
+    std::array<std::string, kFieldCount> m_fields;
 };

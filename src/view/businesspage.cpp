@@ -81,36 +81,36 @@ CBusinessPage::~CBusinessPage() = default;
 
 void CBusinessPage::FromPerson(const CPerson& person)
 {
-    m_strCompany = person.m_strCompany;
-    m_strBusinessStreet = person.m_strBusinessStreet;
-    m_strBusinessCity = person.m_strBusinessCity;
-    m_strBusinessState = person.m_strBusinessState;
-    m_strBusinessPostalCode = person.m_strBusinessPostalCode;
-    m_strBusinessCountry = person.m_strBusinessCountry;
-    m_strJobTitle = person.m_strJobTitle;
-    m_strDepartment = person.m_strDepartment;
-    m_strOfficeLocation = person.m_strOfficeLocation;
-    m_strBusinessPhone = person.m_strBusinessPhone;
-    m_strBusinessFax = person.m_strBusinessFax;
-    m_strPager = person.m_strPager;
-    m_strBusinessWebPage = person.m_strBusinessWebPage;
+    m_strCompany = person.Field(CPerson::Company);
+    m_strBusinessStreet = person.Field(CPerson::BusinessStreet);
+    m_strBusinessCity = person.Field(CPerson::BusinessCity);
+    m_strBusinessState = person.Field(CPerson::BusinessState);
+    m_strBusinessPostalCode = person.Field(CPerson::BusinessPostalCode);
+    m_strBusinessCountry = person.Field(CPerson::BusinessCountry);
+    m_strJobTitle = person.Field(CPerson::JobTitle);
+    m_strDepartment = person.Field(CPerson::Department);
+    m_strOfficeLocation = person.Field(CPerson::OfficeLocation);
+    m_strBusinessPhone = person.Field(CPerson::BusinessPhone);
+    m_strBusinessFax = person.Field(CPerson::BusinessFax);
+    m_strPager = person.Field(CPerson::Pager);
+    m_strBusinessWebPage = person.Field(CPerson::BusinessWebPage);
 }
 
 void CBusinessPage::ToPerson(CPerson& person) const
 {
-    person.m_strCompany = m_strCompany;
-    person.m_strBusinessStreet = m_strBusinessStreet;
-    person.m_strBusinessCity = m_strBusinessCity;
-    person.m_strBusinessState = m_strBusinessState;
-    person.m_strBusinessPostalCode = m_strBusinessPostalCode;
-    person.m_strBusinessCountry = m_strBusinessCountry;
-    person.m_strJobTitle = m_strJobTitle;
-    person.m_strDepartment = m_strDepartment;
-    person.m_strOfficeLocation = m_strOfficeLocation;
-    person.m_strBusinessPhone = m_strBusinessPhone;
-    person.m_strBusinessFax = m_strBusinessFax;
-    person.m_strPager = m_strPager;
-    person.m_strBusinessWebPage = m_strBusinessWebPage;
+    person.SetField(CPerson::Company, m_strCompany);
+    person.SetField(CPerson::BusinessStreet, m_strBusinessStreet);
+    person.SetField(CPerson::BusinessCity, m_strBusinessCity);
+    person.SetField(CPerson::BusinessState, m_strBusinessState);
+    person.SetField(CPerson::BusinessPostalCode, m_strBusinessPostalCode);
+    person.SetField(CPerson::BusinessCountry, m_strBusinessCountry);
+    person.SetField(CPerson::JobTitle, m_strJobTitle);
+    person.SetField(CPerson::Department, m_strDepartment);
+    person.SetField(CPerson::OfficeLocation, m_strOfficeLocation);
+    person.SetField(CPerson::BusinessPhone, m_strBusinessPhone);
+    person.SetField(CPerson::BusinessFax, m_strBusinessFax);
+    person.SetField(CPerson::Pager, m_strPager);
+    person.SetField(CPerson::BusinessWebPage, m_strBusinessWebPage);
 }
 
 void CBusinessPage::DoDataExchange(bool bSave)

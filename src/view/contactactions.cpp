@@ -1,9 +1,9 @@
 #include "view/contactactions.h"
 
-#include "app/linklabel.h"
 #include "model/person.h"
 #include "platform/messagebox.h"
 #include "platform/telephony.h"
+#include "platform/shell.h"
 #include "platform/textcodec.h"
 #include "res/resource.h"
 
@@ -61,13 +61,13 @@ bool IsEnabled(int commandId, const CPerson* selected)
 {
     if (!selected)
         return false;
-    const bool hasHome = !selected->m_strHomePhone.empty();
-    const bool hasBusiness = !selected->m_strBusinessPhone.empty();
+    const bool hasHome = !selected->Field(CPerson::HomePhone).empty();
+    const bool hasBusiness = !selected->Field(CPerson::BusinessPhone).empty();
     switch (commandId) {
     case ID_DIAL: return hasHome || hasBusiness;
     case ID_DIAL_HOME: return hasHome;
     case ID_DIAL_BUSINESS: return hasBusiness;
-    case ID_EMAIL: return !selected->m_strEmail.empty();
+    case ID_EMAIL: return !selected->Field(CPerson::Email).empty();
     default: return false;
     }
 }
@@ -98,19 +98,19 @@ bool Run(int commandId, const CPerson* selected)
 
 void OnDialHome(const CPerson& person)
 {
-    if (!person.m_strHomePhone.empty())
+    if (!person.Field(CPerson::HomePhone).empty())
         DialAndReport(FieldText(person, CPerson::HomePhone), person, kHomeNumber);
 }
 
 void OnDialBusiness(const CPerson& person)
 {
-    if (!person.m_strBusinessPhone.empty())
+    if (!person.Field(CPerson::BusinessPhone).empty())
         DialAndReport(FieldText(person, CPerson::BusinessPhone), person, kBusinessNumber);
 }
 
 void OnDial(const CPerson& person)
 {
-    if (!person.m_strHomePhone.empty())
+    if (!person.Field(CPerson::HomePhone).empty())
         OnDialHome(person);
     else
         OnDialBusiness(person);
@@ -118,7 +118,7 @@ void OnDial(const CPerson& person)
 
 void OnEMail(const CPerson& person)
 {
-    if (!person.m_strEmail.empty())
+    if (!person.Field(CPerson::Email).empty())
         OpenMail(FieldText(person, CPerson::Email));
 }
 

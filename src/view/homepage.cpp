@@ -71,28 +71,28 @@ CHomePage::~CHomePage() = default;
 
 void CHomePage::FromPerson(const CPerson& person)
 {
-    m_strHomeStreet = person.m_strHomeStreet;
-    m_strHomeCity = person.m_strHomeCity;
-    m_strHomePostalCode = person.m_strHomePostalCode;
-    m_strHomeState = person.m_strHomeState;
-    m_strHomeCountry = person.m_strHomeCountry;
-    m_strHomePhone = person.m_strHomePhone;
-    m_strHomeFax = person.m_strHomeFax;
-    m_strCellular = person.m_strCellular;
-    m_strPersonalWebPage = person.m_strPersonalWebPage;
+    m_strHomeStreet = person.Field(CPerson::HomeStreet);
+    m_strHomeCity = person.Field(CPerson::HomeCity);
+    m_strHomePostalCode = person.Field(CPerson::HomePostalCode);
+    m_strHomeState = person.Field(CPerson::HomeState);
+    m_strHomeCountry = person.Field(CPerson::HomeCountry);
+    m_strHomePhone = person.Field(CPerson::HomePhone);
+    m_strHomeFax = person.Field(CPerson::HomeFax);
+    m_strCellular = person.Field(CPerson::Cellular);
+    m_strPersonalWebPage = person.Field(CPerson::PersonalWebPage);
 }
 
 void CHomePage::ToPerson(CPerson& person) const
 {
-    person.m_strHomeStreet = m_strHomeStreet;
-    person.m_strHomeCity = m_strHomeCity;
-    person.m_strHomePostalCode = m_strHomePostalCode;
-    person.m_strHomeState = m_strHomeState;
-    person.m_strHomeCountry = m_strHomeCountry;
-    person.m_strHomePhone = m_strHomePhone;
-    person.m_strHomeFax = m_strHomeFax;
-    person.m_strCellular = m_strCellular;
-    person.m_strPersonalWebPage = m_strPersonalWebPage;
+    person.SetField(CPerson::HomeStreet, m_strHomeStreet);
+    person.SetField(CPerson::HomeCity, m_strHomeCity);
+    person.SetField(CPerson::HomePostalCode, m_strHomePostalCode);
+    person.SetField(CPerson::HomeState, m_strHomeState);
+    person.SetField(CPerson::HomeCountry, m_strHomeCountry);
+    person.SetField(CPerson::HomePhone, m_strHomePhone);
+    person.SetField(CPerson::HomeFax, m_strHomeFax);
+    person.SetField(CPerson::Cellular, m_strCellular);
+    person.SetField(CPerson::PersonalWebPage, m_strPersonalWebPage);
 }
 
 void CHomePage::DoDataExchange(bool bSave)

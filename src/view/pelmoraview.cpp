@@ -224,7 +224,7 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
             Rect area = request.rcArea;
             area.left = std::max(area.left, 0) + 2;
             area.right = std::min(area.right, m_wndList->viewport()->width()) - 2;
-            request.pDC->DrawText(textcodec::ToDisplay(persons[request.dwItemData - 1].m_strNotes), area,
+            request.pDC->DrawText(textcodec::ToDisplay(persons[request.dwItemData - 1].Field(CPerson::Notes)), area,
                                   DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
             request.pDC->SetTextColor(previous);
         }

@@ -92,24 +92,24 @@ CPersonalPage::~CPersonalPage() = default;
 
 void CPersonalPage::FromPerson(const CPerson& person)
 {
-    m_strFirstName = person.m_strFirstName;
-    m_strMiddleName = person.m_strMiddleName;
-    m_strLastName = person.m_strLastName;
-    m_strName = person.m_strName;
-    m_strNickname = person.m_strNickname;
-    m_strEmail = person.m_strEmail;
-    m_strNotes = person.m_strNotes;
+    m_strFirstName = person.Field(CPerson::FirstName);
+    m_strMiddleName = person.Field(CPerson::MiddleName);
+    m_strLastName = person.Field(CPerson::LastName);
+    m_strName = person.Field(CPerson::Name);
+    m_strNickname = person.Field(CPerson::Nickname);
+    m_strEmail = person.Field(CPerson::Email);
+    m_strNotes = person.Field(CPerson::Notes);
 }
 
 void CPersonalPage::ToPerson(CPerson& person) const
 {
-    person.m_strFirstName = m_strFirstName;
-    person.m_strMiddleName = m_strMiddleName;
-    person.m_strLastName = m_strLastName;
-    person.m_strName = m_strName;
-    person.m_strNickname = m_strNickname;
-    person.m_strEmail = m_strEmail;
-    person.m_strNotes = m_strNotes;
+    person.SetField(CPerson::FirstName, m_strFirstName);
+    person.SetField(CPerson::MiddleName, m_strMiddleName);
+    person.SetField(CPerson::LastName, m_strLastName);
+    person.SetField(CPerson::Name, m_strName);
+    person.SetField(CPerson::Nickname, m_strNickname);
+    person.SetField(CPerson::Email, m_strEmail);
+    person.SetField(CPerson::Notes, m_strNotes);
 }
 
 void CPersonalPage::DoDataExchange(bool bSave)

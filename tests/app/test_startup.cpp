@@ -44,7 +44,7 @@ TEST(Startup, ExistingFileIsLoadedAndTheTitleNeverNamesIt)
     CPelmoraApp app;
     ASSERT_TRUE(app.InitInstance({}));
     ASSERT_EQ(app.Document()->m_arrPersons.size(), 1u);
-    EXPECT_EQ(app.Document()->m_arrPersons[0].m_strFirstName, "Ann");
+    EXPECT_EQ(app.Document()->m_arrPersons[0].Field(CPerson::FirstName), "Ann");
     EXPECT_FALSE(app.Document()->IsModified());
     EXPECT_FALSE(app.Frame()->windowTitle().contains(QStringLiteral("Pelmora.dat")));
 }
@@ -75,11 +75,11 @@ TEST(Startup, DamagedFileWarnsOnceKeepsWhatWasReadAndSurvivesTheNextSave)
     EXPECT_EQ(env.m_messages[0], QString::fromUtf8(CPelmoraDoc::kCorruptedMessage));
     auto& persons = app.Document()->m_arrPersons;
     ASSERT_EQ(persons.size(), 2u);
-    EXPECT_EQ(persons[0].m_strFirstName, "Ann");
-    EXPECT_EQ(persons[1].m_strFirstName, "Bo");
-    EXPECT_EQ(persons[1].m_strLastName, "Lee");
-    EXPECT_EQ(persons[1].m_strMiddleName, std::string(30, 'M'));
-    EXPECT_TRUE(persons[1].m_strName.empty());
+    EXPECT_EQ(persons[0].Field(CPerson::FirstName), "Ann");
+    EXPECT_EQ(persons[1].Field(CPerson::FirstName), "Bo");
+    EXPECT_EQ(persons[1].Field(CPerson::LastName), "Lee");
+    EXPECT_EQ(persons[1].Field(CPerson::MiddleName), std::string(30, 'M'));
+    EXPECT_TRUE(persons[1].Field(CPerson::Name).empty());
     EXPECT_FALSE(app.Document()->IsModified());
     EXPECT_EQ(env.Read(QStringLiteral("Pelmora.dat")), damaged) << "the file stays as it was until a save";
 
@@ -138,7 +138,7 @@ TEST(Import, MenuCommandAppendsTheFileAndMarksTheDocumentModified)
 
     const auto& persons = app.Document()->m_arrPersons;
     ASSERT_EQ(persons.size(), 2u);
-    EXPECT_EQ(persons[1].m_strName, "Bo Kim");
+    EXPECT_EQ(persons[1].Field(CPerson::Name), "Bo Kim");
     EXPECT_TRUE(app.Document()->IsModified());
     EXPECT_TRUE(env.m_messages.isEmpty());
 }
@@ -169,7 +169,7 @@ TEST(SaveOnClose, ModifiedCollectionIsWrittenWithoutAskingAndAnUnchangedOneIsNot
     CPelmoraApp app;
     ASSERT_TRUE(app.InitInstance({}));
     CPerson ann;
-    ann.m_strFirstName = "Ann";
+    ann.SetField(CPerson::FirstName, "Ann");
     app.Document()->m_arrPersons.push_back(ann);
     app.Document()->SetModifiedFlag();
     app.Frame()->close();

@@ -67,7 +67,7 @@ CPerson Person(const Fields& fields)
 {
     CPerson person;
     for (const auto& [id, text] : fields)
-        person.Field(id) = text;
+        person.SetField(id, text);
     return person;
 }
 
@@ -329,23 +329,23 @@ TEST(CsvFixtures, OutlookExpressExport)
     ASSERT_EQ(result.persons.size(), 3u);
 
     const CPerson& juergen = result.persons[0];
-    EXPECT_EQ(juergen.m_strName, "J\xFCrgen M\xFCller") << "Windows-1252 bytes kept";
-    EXPECT_EQ(juergen.m_strHomeStreet, "Hauptstra\xDF" "e 5\r\nHinterhaus");
-    EXPECT_EQ(juergen.m_strHomeCity, "K\xF6ln");
-    EXPECT_EQ(juergen.m_strHomeCountry, "Deutschland");
-    EXPECT_EQ(juergen.m_strCellular, "0170 555 0101");
+    EXPECT_EQ(juergen.Field(CPerson::Name), "J\xFCrgen M\xFCller") << "Windows-1252 bytes kept";
+    EXPECT_EQ(juergen.Field(CPerson::HomeStreet), "Hauptstra\xDF" "e 5\r\nHinterhaus");
+    EXPECT_EQ(juergen.Field(CPerson::HomeCity), "K\xF6ln");
+    EXPECT_EQ(juergen.Field(CPerson::HomeCountry), "Deutschland");
+    EXPECT_EQ(juergen.Field(CPerson::Cellular), "0170 555 0101");
 
     const CPerson& ann = result.persons[1];
-    EXPECT_EQ(ann.m_strHomeStreet, "12 Elm Row\r\nFlat 3\r\nNorth Wing");
-    EXPECT_EQ(ann.m_strPersonalWebPage, "http://ann.example.org/");
-    EXPECT_EQ(ann.m_strBusinessStreet, "Unit 7, Harbour Park");
-    EXPECT_EQ(ann.m_strBusinessCountry, "United Kingdom");
-    EXPECT_EQ(ann.m_strBusinessPhone, "01632 960 123");
-    EXPECT_EQ(ann.m_strCompany, "Lee & Daughters, Ltd.");
-    EXPECT_EQ(ann.m_strJobTitle, "Owner");
-    EXPECT_EQ(ann.m_strNotes, "Prefers \"Annie\"");
+    EXPECT_EQ(ann.Field(CPerson::HomeStreet), "12 Elm Row\r\nFlat 3\r\nNorth Wing");
+    EXPECT_EQ(ann.Field(CPerson::PersonalWebPage), "http://ann.example.org/");
+    EXPECT_EQ(ann.Field(CPerson::BusinessStreet), "Unit 7, Harbour Park");
+    EXPECT_EQ(ann.Field(CPerson::BusinessCountry), "United Kingdom");
+    EXPECT_EQ(ann.Field(CPerson::BusinessPhone), "01632 960 123");
+    EXPECT_EQ(ann.Field(CPerson::Company), "Lee & Daughters, Ltd.");
+    EXPECT_EQ(ann.Field(CPerson::JobTitle), "Owner");
+    EXPECT_EQ(ann.Field(CPerson::Notes), "Prefers \"Annie\"");
 
-    EXPECT_EQ(result.persons[2].m_strLastName, "No\xEBl");
+    EXPECT_EQ(result.persons[2].Field(CPerson::LastName), "No\xEBl");
 }
 
 TEST(CsvFixtures, Outlook2003Export)
@@ -355,21 +355,21 @@ TEST(CsvFixtures, Outlook2003Export)
     ASSERT_EQ(result.persons.size(), 2u);
 
     const CPerson& marta = result.persons[0];
-    EXPECT_EQ(marta.m_strFirstName, "Marta");
-    EXPECT_EQ(marta.m_strLastName, "Kovac");
-    EXPECT_EQ(marta.m_strName, "") << "this layout has no display-name column";
-    EXPECT_EQ(marta.m_strBusinessStreet, "Ilica 20") << "\"Business Street 2\" is ignored";
-    EXPECT_EQ(marta.m_strBusinessCountry, "Croatia");
-    EXPECT_EQ(marta.m_strCellular, "091 555 0002") << "the later \"Mobile Phone\" wins";
-    EXPECT_EQ(marta.m_strEmail, "marta@kovac.example");
-    EXPECT_EQ(marta.m_strNotes, "Orders every March,\r\nships by sea.");
-    EXPECT_EQ(marta.m_strOfficeLocation, "Zagreb HQ");
+    EXPECT_EQ(marta.Field(CPerson::FirstName), "Marta");
+    EXPECT_EQ(marta.Field(CPerson::LastName), "Kovac");
+    EXPECT_EQ(marta.Field(CPerson::Name), "") << "this layout has no display-name column";
+    EXPECT_EQ(marta.Field(CPerson::BusinessStreet), "Ilica 20") << "\"Business Street 2\" is ignored";
+    EXPECT_EQ(marta.Field(CPerson::BusinessCountry), "Croatia");
+    EXPECT_EQ(marta.Field(CPerson::Cellular), "091 555 0002") << "the later \"Mobile Phone\" wins";
+    EXPECT_EQ(marta.Field(CPerson::Email), "marta@kovac.example");
+    EXPECT_EQ(marta.Field(CPerson::Notes), "Orders every March,\r\nships by sea.");
+    EXPECT_EQ(marta.Field(CPerson::OfficeLocation), "Zagreb HQ");
 
     const CPerson& piet = result.persons[1];
-    EXPECT_EQ(piet.m_strLastName, "de Vries");
-    EXPECT_EQ(piet.m_strHomeCountry, "Netherlands");
-    EXPECT_EQ(piet.m_strHomePhone, "030 555 0101");
-    EXPECT_EQ(piet.m_strCellular, "");
+    EXPECT_EQ(piet.Field(CPerson::LastName), "de Vries");
+    EXPECT_EQ(piet.Field(CPerson::HomeCountry), "Netherlands");
+    EXPECT_EQ(piet.Field(CPerson::HomePhone), "030 555 0101");
+    EXPECT_EQ(piet.Field(CPerson::Cellular), "");
 }
 
 TEST(CsvFixtures, Utf8WithByteOrderMark)
@@ -440,11 +440,11 @@ TEST(CsvParser, AppendRecordsLooksAheadAndStillReadsEveryRecordAfterTheExistingO
             CsvParser parser(*in, window);
             ASSERT_TRUE(parser.ReadHeader());
             std::vector<CPerson> persons(2);
-            persons[0].m_strFirstName = "Existing";
+            persons[0].SetField(CPerson::FirstName, "Existing");
             EXPECT_EQ(parser.AppendRecords(persons), 301u) << window;
             EXPECT_FALSE(parser.ReadError());
             ASSERT_EQ(persons.size(), 303u);
-            EXPECT_EQ(persons[0].m_strFirstName, "Existing");
+            EXPECT_EQ(persons[0].Field(CPerson::FirstName), "Existing");
             EXPECT_TRUE(std::equal(expected.persons.begin(), expected.persons.end(), persons.begin() + 2))
                 << "window " << window;
         }

@@ -26,7 +26,7 @@ CPerson Person(std::initializer_list<std::pair<int, std::string>> fields)
 {
     CPerson person;
     for (const auto& [id, text] : fields)
-        person.Field(id) = text;
+        person.SetField(id, text);
     return person;
 }
 
@@ -65,7 +65,7 @@ TEST(DataFile, CountForms)
     } cases[] = {{65534, "\xFE\xFF"s}, {65535, "\xFF\xFF\xFF\xFF\x00\x00"s}};
     for (const auto& c : cases) {
         std::vector<CPerson> persons(c.count);
-        persons.back().m_strNotes = "last";
+        persons.back().SetField(CPerson::Notes, "last");
         const std::string bytes = datafile::WritePersons(persons);
         EXPECT_EQ(bytes.substr(0, c.prefix.size()), c.prefix);
         EXPECT_EQ(bytes.size(), c.prefix.size() + 29 * c.count + 4);
@@ -82,7 +82,7 @@ TEST(DataFile, BytesAfterTheLastRecordAreIgnored)
     std::vector<CPerson> loaded;
     EXPECT_EQ(datafile::ReadPersons(bytes + "\x07garbage", loaded), LoadStatus::Ok);
     ASSERT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(loaded[0].m_strNotes, "n");
+    EXPECT_EQ(loaded[0].Field(CPerson::Notes), "n");
 }
 
 TEST(DataFile, TruncatedInRecordKeepsCountAndCompleteContacts)
@@ -131,7 +131,7 @@ TEST(DataFile, EveryTruncationPointKeepsWhatWasRead)
             }
             bool emptyFromHere = false;
             for (int id = 1; id <= CPerson::kFieldCount; ++id) {
-                const std::string& got = loaded[i].Field(id);
+                const std::string_view got = loaded[i].Field(id);
                 if (!emptyFromHere && got == persons[i].Field(id))
                     continue;
                 emptyFromHere = true;
@@ -159,7 +159,7 @@ TEST(DataFile, CountTheFileCannotHoldIsCappedAtTheRemainingBytes)
         EXPECT_EQ(datafile::ReadPersons(c.bytes, persons), LoadStatus::Corrupted) << c.name;
         ASSERT_EQ(persons.size(), c.positions) << c.name;
         for (const CPerson& person : persons)
-            EXPECT_EQ(person.m_strFirstName, "Ann") << c.name;
+            EXPECT_EQ(person.Field(CPerson::FirstName), "Ann") << c.name;
     }
 }
 
@@ -169,12 +169,12 @@ TEST(DataFile, FileOfAnotherWriterWritesBackByteForByte)
     std::vector<CPerson> persons;
     ASSERT_EQ(datafile::ReadPersons(original, persons), LoadStatus::Ok);
     ASSERT_EQ(persons.size(), 5u);
-    EXPECT_EQ(persons[0].m_strHomeStreet, "12 Elm Row\r\nFlat 3");
-    EXPECT_EQ(persons[1].m_strLastName, "M\xFCller") << "Windows-1252 bytes are kept";
-    EXPECT_EQ(persons[1].m_strNotes.size(), 254u);
-    EXPECT_EQ(persons[2].m_strName.size(), 255u);
-    EXPECT_EQ(persons[2].m_strBusinessStreet.size(), 65533u);
-    EXPECT_EQ(persons[3].m_strNotes.size(), 65534u);
+    EXPECT_EQ(persons[0].Field(CPerson::HomeStreet), "12 Elm Row\r\nFlat 3");
+    EXPECT_EQ(persons[1].Field(CPerson::LastName), "M\xFCller") << "Windows-1252 bytes are kept";
+    EXPECT_EQ(persons[1].Field(CPerson::Notes).size(), 254u);
+    EXPECT_EQ(persons[2].Field(CPerson::Name).size(), 255u);
+    EXPECT_EQ(persons[2].Field(CPerson::BusinessStreet).size(), 65533u);
+    EXPECT_EQ(persons[3].Field(CPerson::Notes).size(), 65534u);
     EXPECT_EQ(datafile::WritePersons(persons), original);
 }
 
@@ -190,8 +190,8 @@ TEST(DataFile, WideCountOfAnotherWriterWritesBackByteForByte)
     std::vector<CPerson> persons;
     ASSERT_EQ(datafile::ReadPersons(original, persons), LoadStatus::Ok);
     ASSERT_EQ(persons.size(), 65535u);
-    EXPECT_EQ(persons.front().m_strFirstName, "Orla");
-    EXPECT_EQ(persons.back().m_strNotes, "end");
+    EXPECT_EQ(persons.front().Field(CPerson::FirstName), "Orla");
+    EXPECT_EQ(persons.back().Field(CPerson::Notes), "end");
     EXPECT_EQ(datafile::WritePersons(persons), original);
 }
 
@@ -200,10 +200,10 @@ TEST(DataFile, Utf16FieldsAreReadAsUtf8AndWrittenBackAs8Bit)
     std::vector<CPerson> persons;
     ASSERT_EQ(datafile::ReadPersons(Fixture("utf16_fields.dat"), persons), LoadStatus::Ok);
     ASSERT_EQ(persons.size(), 1u);
-    EXPECT_EQ(persons[0].m_strFirstName, "Zo\xC3\xAB");
-    EXPECT_EQ(persons[0].m_strLastName, "\xC3\x98" "deg\xC3\xA5rd");
-    EXPECT_EQ(persons[0].m_strEmail, "\xEF\xBF\xBD" "A") << "unpaired surrogate";
-    EXPECT_EQ(persons[0].m_strNotes, "ok \xF0\x9F\x98\x80");
+    EXPECT_EQ(persons[0].Field(CPerson::FirstName), "Zo\xC3\xAB");
+    EXPECT_EQ(persons[0].Field(CPerson::LastName), "\xC3\x98" "deg\xC3\xA5rd");
+    EXPECT_EQ(persons[0].Field(CPerson::Email), "\xEF\xBF\xBD" "A") << "unpaired surrogate";
+    EXPECT_EQ(persons[0].Field(CPerson::Notes), "ok \xF0\x9F\x98\x80");
 
     std::vector<CPerson> reread;
     ASSERT_EQ(datafile::ReadPersons(datafile::WritePersons(persons), reread), LoadStatus::Ok);

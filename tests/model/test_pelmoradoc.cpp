@@ -18,8 +18,8 @@ std::vector<CPerson> Collection(std::size_t count, char tag)
 {
     std::vector<CPerson> persons(count);
     for (std::size_t i = 0; i < count; ++i) {
-        persons[i].m_strFirstName = std::string(1, tag) + std::to_string(i);
-        persons[i].m_strNotes = std::string(200, tag);
+        persons[i].SetField(CPerson::FirstName, std::string(1, tag) + std::to_string(i));
+        persons[i].SetField(CPerson::Notes, std::string(200, tag));
     }
     return persons;
 }

@@ -13,7 +13,7 @@ CPerson NumberedPerson()
 {
     CPerson person;
     for (int id = 1; id <= CPerson::kFieldCount; ++id)
-        person.Field(id) = "field " + std::to_string(id);
+        person.SetField(id, "field " + std::to_string(id));
     return person;
 }
 
@@ -38,19 +38,19 @@ CPerson Loaded(const std::string& bytes)
 TEST(Person, FieldIdsNameTheMembersInRecordOrder)
 {
     CPerson p = NumberedPerson();
-    EXPECT_EQ(p.m_strFirstName, "field 1");
-    EXPECT_EQ(p.m_strName, "field 4");
-    EXPECT_EQ(p.m_strEmail, "field 6");
-    EXPECT_EQ(p.m_strHomeStreet, "field 7");
-    EXPECT_EQ(p.m_strHomePhone, "field 12");
-    EXPECT_EQ(p.m_strCellular, "field 14");
-    EXPECT_EQ(p.m_strPersonalWebPage, "field 15");
-    EXPECT_EQ(p.m_strBusinessPostalCode, "field 18");
-    EXPECT_EQ(p.m_strBusinessState, "field 19");
-    EXPECT_EQ(p.m_strBusinessPhone, "field 22");
-    EXPECT_EQ(p.m_strPager, "field 24");
-    EXPECT_EQ(p.m_strOfficeLocation, "field 28");
-    EXPECT_EQ(p.m_strNotes, "field 29");
+    EXPECT_EQ(p.Field(CPerson::FirstName), "field 1");
+    EXPECT_EQ(p.Field(CPerson::Name), "field 4");
+    EXPECT_EQ(p.Field(CPerson::Email), "field 6");
+    EXPECT_EQ(p.Field(CPerson::HomeStreet), "field 7");
+    EXPECT_EQ(p.Field(CPerson::HomePhone), "field 12");
+    EXPECT_EQ(p.Field(CPerson::Cellular), "field 14");
+    EXPECT_EQ(p.Field(CPerson::PersonalWebPage), "field 15");
+    EXPECT_EQ(p.Field(CPerson::BusinessPostalCode), "field 18");
+    EXPECT_EQ(p.Field(CPerson::BusinessState), "field 19");
+    EXPECT_EQ(p.Field(CPerson::BusinessPhone), "field 22");
+    EXPECT_EQ(p.Field(CPerson::Pager), "field 24");
+    EXPECT_EQ(p.Field(CPerson::OfficeLocation), "field 28");
+    EXPECT_EQ(p.Field(CPerson::Notes), "field 29");
 }
 
 TEST(Person, StoresTheFieldsInFieldOrderAndNothingElse)
@@ -74,10 +74,10 @@ TEST(Person, EmptyRecordIs29ZeroBytesAndReadsBackEqual)
 TEST(Person, LongAndMultiLineFieldsSurviveAWriteAndARead)
 {
     CPerson person = NumberedPerson();
-    person.m_strHomeStreet = "Via Roma 4\r\nScala B\r\nInterno 7";
-    person.m_strNotes = std::string(255, 'n');
-    person.m_strFirstName = std::string(70000, 'f');
-    person.m_strCompany = std::string("nul\0inside", 10);
+    person.SetField(CPerson::HomeStreet, "Via Roma 4\r\nScala B\r\nInterno 7");
+    person.SetField(CPerson::Notes, std::string(255, 'n'));
+    person.SetField(CPerson::FirstName, std::string(70000, 'f'));
+    person.SetField(CPerson::Company, std::string("nul\0inside", 10));
     EXPECT_EQ(Loaded(Stored(person)), person);
 }
 
@@ -85,7 +85,7 @@ TEST(Person, AssignmentCopiesEveryField)
 {
     const CPerson source = NumberedPerson();
     CPerson target;
-    target.m_strNotes = "old notes";
+    target.SetField(CPerson::Notes, "old notes");
     target = source;
     for (int id = 1; id <= CPerson::kFieldCount; ++id)
         EXPECT_EQ(target.Field(id), source.Field(id)) << "field " << id;
@@ -105,8 +105,8 @@ TEST(Person, LoadThatEndsEarlyKeepsTheFieldsReadSoFar)
     CPerson person;
     auto ar = Archive::Loading(bytes);
     EXPECT_THROW(person.Serialize(ar), Archive::EndOfFile);
-    EXPECT_EQ(person.m_strFirstName, "field 1");
-    EXPECT_EQ(person.m_strNotes, "");
+    EXPECT_EQ(person.Field(CPerson::FirstName), "field 1");
+    EXPECT_EQ(person.Field(CPerson::Notes), "");
 }
 
 } // namespace

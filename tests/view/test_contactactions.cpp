@@ -23,10 +23,10 @@ namespace {
 CPerson Contact(const char* name, const char* home, const char* business, const char* email = "")
 {
     CPerson person;
-    person.m_strName = name;
-    person.m_strHomePhone = home;
-    person.m_strBusinessPhone = business;
-    person.m_strEmail = email;
+    person.SetField(CPerson::Name, name);
+    person.SetField(CPerson::HomePhone, home);
+    person.SetField(CPerson::BusinessPhone, business);
+    person.SetField(CPerson::Email, email);
     return person;
 }
 
@@ -109,7 +109,7 @@ TEST_F(ContactActionsTest, EnableRulesFollowTheSelectedContactsFields)
         {&mailOnly, false, false, false, true},
     };
     for (const Case& c : cases) {
-        const std::string who = c.selected ? c.selected->m_strName : "none";
+        const std::string who(c.selected ? c.selected->Field(CPerson::Name) : "none");
         EXPECT_EQ(contactactions::IsEnabled(ID_DIAL, c.selected), c.dial) << who;
         EXPECT_EQ(contactactions::IsEnabled(ID_DIAL_HOME, c.selected), c.home) << who;
         EXPECT_EQ(contactactions::IsEnabled(ID_DIAL_BUSINESS, c.selected), c.business) << who;

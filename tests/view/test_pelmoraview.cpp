@@ -29,10 +29,10 @@ namespace {
 CPerson Contact(const char* first, const char* name, const char* email = "", const char* homePhone = "")
 {
     CPerson person;
-    person.m_strFirstName = first;
-    person.m_strName = name;
-    person.m_strEmail = email;
-    person.m_strHomePhone = homePhone;
+    person.SetField(CPerson::FirstName, first);
+    person.SetField(CPerson::Name, name);
+    person.SetField(CPerson::Email, email);
+    person.SetField(CPerson::HomePhone, homePhone);
     return person;
 }
 
@@ -110,8 +110,8 @@ TEST_F(ContactViewTest, FirstStartShowsAll29ColumnsInIdOrderWithTheirWidths)
 TEST_F(ContactViewTest, CellTextsComeFromTheContactOfTheRow)
 {
     CPerson two = Contact("Bo", "Bo Kim");
-    two.m_strHomeStreet = "1 Main St\r\nFlat 2";
-    two.m_strBusinessStreet = "Dock 4\r\nGate 1";
+    two.SetField(CPerson::HomeStreet, "1 Main St\r\nFlat 2");
+    two.SetField(CPerson::BusinessStreet, "Dock 4\r\nGate 1");
     Start({Contact("Ann", "Ann Lee"), two});
     EXPECT_EQ(m_list->GetCellText(0, 0), QStringLiteral("1"));
     EXPECT_EQ(m_list->GetCellText(1, 0), QStringLiteral("2"));
@@ -176,7 +176,7 @@ TEST_F(ContactViewTest, CellFormatsColourLinksAndPhonesAndUseTheCellFontElsewher
     store.nKind = GCR_STORETEXT;
     store.strText = QStringLiteral("changed");
     EXPECT_EQ(m_view->OnGridCellRequest(store), 1);
-    EXPECT_EQ(Doc().m_arrPersons[0].m_strFirstName, "Ann") << "an edit in place never changes a contact";
+    EXPECT_EQ(Doc().m_arrPersons[0].Field(CPerson::FirstName), "Ann") << "an edit in place never changes a contact";
 }
 
 TEST_F(ContactViewTest, NotesSwitchGrowsEveryRowByTheBandAndBack)
@@ -219,8 +219,8 @@ TEST_F(ContactViewTest, DeleteAsksAboutTheSelectedRowsContactAndRemovesItByItsIt
     m_env.m_answers.push_back(msgbox::IDYES);
     Run(ID_DELETE);
     ASSERT_EQ(Doc().m_arrPersons.size(), 2u);
-    EXPECT_EQ(Doc().m_arrPersons[0].m_strFirstName, "Ann");
-    EXPECT_EQ(Doc().m_arrPersons[1].m_strFirstName, "Bo");
+    EXPECT_EQ(Doc().m_arrPersons[0].Field(CPerson::FirstName), "Ann");
+    EXPECT_EQ(Doc().m_arrPersons[1].Field(CPerson::FirstName), "Bo");
     EXPECT_TRUE(Doc().IsModified());
     // The rows keep their reversed order, numbered 1 to N, and the row that took
     // the deleted one's place is selected.
@@ -273,8 +273,8 @@ TEST_F(ContactViewTest, NewContactThroughTheSheetIsAppendedOnOkAndNothingChanges
     });
     Run(ID_FILE_NEW);
     ASSERT_EQ(Doc().m_arrPersons.size(), 1u);
-    EXPECT_EQ(Doc().m_arrPersons[0].m_strFirstName, "Ann");
-    EXPECT_EQ(Doc().m_arrPersons[0].m_strName, "Ann") << "the display name is composed while typing";
+    EXPECT_EQ(Doc().m_arrPersons[0].Field(CPerson::FirstName), "Ann");
+    EXPECT_EQ(Doc().m_arrPersons[0].Field(CPerson::Name), "Ann") << "the display name is composed while typing";
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(m_list->GetItemCount(), 1);
 }
@@ -282,8 +282,8 @@ TEST_F(ContactViewTest, NewContactThroughTheSheetIsAppendedOnOkAndNothingChanges
 TEST_F(ContactViewTest, PropertiesCancelLeavesTheContactAndOkAfterOnlyThePersonalPageKeepsTheRest)
 {
     CPerson ann = Contact("Ann", "Ann Lee", "ann@example.org", "555 1234");
-    ann.m_strCompany = "Acme";
-    ann.m_strHomeCity = "Springfield";
+    ann.SetField(CPerson::Company, "Acme");
+    ann.SetField(CPerson::HomeCity, "Springfield");
     Start({ann});
     Select(0);
 
@@ -303,10 +303,10 @@ TEST_F(ContactViewTest, PropertiesCancelLeavesTheContactAndOkAfterOnlyThePersona
     });
     Run(ID_PROPERTIES);
     const CPerson& edited = Doc().m_arrPersons[0];
-    EXPECT_EQ(edited.m_strFirstName, "Anna");
-    EXPECT_EQ(edited.m_strCompany, "Acme");
-    EXPECT_EQ(edited.m_strHomeCity, "Springfield");
-    EXPECT_EQ(edited.m_strHomePhone, "555 1234");
+    EXPECT_EQ(edited.Field(CPerson::FirstName), "Anna");
+    EXPECT_EQ(edited.Field(CPerson::Company), "Acme");
+    EXPECT_EQ(edited.Field(CPerson::HomeCity), "Springfield");
+    EXPECT_EQ(edited.Field(CPerson::HomePhone), "555 1234");
     EXPECT_TRUE(Doc().IsModified());
 }
 

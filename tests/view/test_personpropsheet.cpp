@@ -117,7 +117,7 @@ CPerson FilledPerson()
 {
     CPerson person;
     for (int id = 1; id <= CPerson::kFieldCount; ++id)
-        person.Field(id) = "F" + std::to_string(id);
+        person.SetField(id, "F" + std::to_string(id));
     return person;
 }
 
@@ -155,10 +155,10 @@ TEST(PersonPropSheet, NewContactComposesTheDisplayNameWhileTyping)
     EXPECT_EQ(QStringList({"Ann", "Ann Lee", "Ann Marie Lee"}), seen);
     CPerson person;
     sheet.GetPerson(person);
-    EXPECT_EQ("Ann", person.m_strFirstName);
-    EXPECT_EQ("Marie", person.m_strMiddleName);
-    EXPECT_EQ("Lee", person.m_strLastName);
-    EXPECT_EQ("Ann Marie Lee", person.m_strName);
+    EXPECT_EQ("Ann", person.Field(CPerson::FirstName));
+    EXPECT_EQ("Marie", person.Field(CPerson::MiddleName));
+    EXPECT_EQ("Lee", person.Field(CPerson::LastName));
+    EXPECT_EQ("Ann Marie Lee", person.Field(CPerson::Name));
 }
 
 TEST(PersonPropSheet, AutoCompositionDependsOnTheStoredDisplayName)
@@ -178,9 +178,9 @@ TEST(PersonPropSheet, AutoCompositionDependsOnTheStoredDisplayName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CPerson person;
-        person.m_strFirstName = c.first;
-        person.m_strLastName = "Lee";
-        person.m_strName = c.name;
+        person.SetField(CPerson::FirstName, c.first);
+        person.SetField(CPerson::LastName, "Lee");
+        person.SetField(CPerson::Name, c.name);
         CPersonPropSheet sheet;
         sheet.SetPerson(person);
         QString shown;
@@ -197,7 +197,7 @@ TEST(PersonPropSheet, AutoCompositionDependsOnTheStoredDisplayName)
         const QString expected = c.composes ? QString::fromUtf8(c.first) + QStringLiteral("x Lee") : QString::fromUtf8(c.name);
         EXPECT_EQ(expected, shown);
         sheet.GetPerson(person);
-        EXPECT_EQ(expected.toStdString(), person.m_strName);
+        EXPECT_EQ(expected.toStdString(), person.Field(CPerson::Name));
     }
 }
 
@@ -219,8 +219,8 @@ TEST(PersonPropSheet, TypingInTheDisplayNameStopsComposition)
     EXPECT_EQ(QStringLiteral("Ann!"), shown);
     CPerson person;
     sheet.GetPerson(person);
-    EXPECT_EQ("Ann!", person.m_strName);
-    EXPECT_EQ("Anne", person.m_strFirstName);
+    EXPECT_EQ("Ann!", person.Field(CPerson::Name));
+    EXPECT_EQ("Anne", person.Field(CPerson::FirstName));
 }
 
 TEST(PersonPropSheet, DropDownChoices)
@@ -261,9 +261,9 @@ TEST(PersonPropSheet, DropDownChoices)
 TEST(PersonPropSheet, ChoosingTheNicknameMakesItTheDisplayName)
 {
     CPerson person;
-    person.m_strFirstName = "Robert";
-    person.m_strLastName = "Lee";
-    person.m_strNickname = "Bo";
+    person.SetField(CPerson::FirstName, "Robert");
+    person.SetField(CPerson::LastName, "Lee");
+    person.SetField(CPerson::Nickname, "Bo");
     CPersonPropSheet sheet;
     sheet.SetPerson(person);
     RunSheet(sheet, [&](CPersonPropSheet& s) {
@@ -277,7 +277,7 @@ TEST(PersonPropSheet, ChoosingTheNicknameMakesItTheDisplayName)
         Ok(s);
     });
     sheet.GetPerson(person);
-    EXPECT_EQ("Bo", person.m_strName);
+    EXPECT_EQ("Bo", person.Field(CPerson::Name));
 }
 
 TEST(PersonPropSheet, EmptyFirstNameComposesALeadingBlank)
@@ -291,7 +291,7 @@ TEST(PersonPropSheet, EmptyFirstNameComposesALeadingBlank)
     });
     CPerson person;
     sheet.GetPerson(person);
-    EXPECT_EQ(" Marie Lee", person.m_strName);
+    EXPECT_EQ(" Marie Lee", person.Field(CPerson::Name));
 }
 
 TEST(PersonPropSheet, EveryFieldHasItsControl)
@@ -374,9 +374,9 @@ TEST(PersonPropSheet, CancelAfterEditsOnAllPagesKeepsTheContact)
 TEST(PersonPropSheet, OkAfterOnlyThePersonalPageKeepsTheOtherPages)
 {
     CPerson original = FilledPerson();
-    original.m_strHomeCity = "M\xfcnchen";          // Windows-1252 bytes, not UTF-8
-    original.m_strBusinessStreet = "Via \xe9\r\nB";
-    original.m_strName = "Robert";
+    original.SetField(CPerson::HomeCity, "M\xfcnchen");          // Windows-1252 bytes, not UTF-8
+    original.SetField(CPerson::BusinessStreet, "Via \xe9\r\nB");
+    original.SetField(CPerson::Name, "Robert");
     CPersonPropSheet sheet;
     sheet.SetPerson(original);
     RunSheet(sheet, [&](CPersonPropSheet& s) {
@@ -389,17 +389,17 @@ TEST(PersonPropSheet, OkAfterOnlyThePersonalPageKeepsTheOtherPages)
     CPerson after;
     sheet.GetPerson(after);
     CPerson expected = original;
-    expected.m_strFirstName = "F1\xc3\xa9";   // what the user typed is stored as UTF-8
+    expected.SetField(CPerson::FirstName, "F1\xc3\xa9");   // what the user typed is stored as UTF-8
     EXPECT_EQ(expected, after);
 }
 
 TEST(PersonPropSheet, UnchangedFieldsKeepTheirBytes)
 {
     CPerson original;
-    original.m_strFirstName = "Ren\xe9";                 // Windows-1252
-    original.m_strHomeCity = "K\xc3\xb6ln";             // UTF-8
-    original.m_strHomeStreet = "line one\nline two";    // a bare LF, as an import may leave it
-    original.m_strNotes = "a\r\n\r\nb";
+    original.SetField(CPerson::FirstName, "Ren\xe9");                 // Windows-1252
+    original.SetField(CPerson::HomeCity, "K\xc3\xb6ln");             // UTF-8
+    original.SetField(CPerson::HomeStreet, "line one\nline two");    // a bare LF, as an import may leave it
+    original.SetField(CPerson::Notes, "a\r\n\r\nb");
     CPersonPropSheet sheet;
     sheet.SetPerson(original);
     RunSheet(sheet, [&](CPersonPropSheet& s) {
@@ -416,8 +416,8 @@ TEST(PersonPropSheet, UnchangedFieldsKeepTheirBytes)
 TEST(PersonPropSheet, MultiLineBoxesKeepCrLf)
 {
     CPerson original;
-    original.m_strHomeStreet = "Via Roma 1\r\nScala B";
-    original.m_strNotes = "first\r\nsecond";
+    original.SetField(CPerson::HomeStreet, "Via Roma 1\r\nScala B");
+    original.SetField(CPerson::Notes, "first\r\nsecond");
     CPersonPropSheet sheet;
     sheet.SetPerson(original);
     RunSheet(sheet, [&](CPersonPropSheet& s) {
@@ -440,9 +440,9 @@ TEST(PersonPropSheet, MultiLineBoxesKeepCrLf)
     });
     CPerson after;
     sheet.GetPerson(after);
-    EXPECT_EQ("first\r\nsecond\r\nthird", after.m_strNotes);
-    EXPECT_EQ("Via Roma 1\r\nScala B", after.m_strHomeStreet);
-    EXPECT_EQ("Corso 2\r\nPiano 3", after.m_strBusinessStreet);
+    EXPECT_EQ("first\r\nsecond\r\nthird", after.Field(CPerson::Notes));
+    EXPECT_EQ("Via Roma 1\r\nScala B", after.Field(CPerson::HomeStreet));
+    EXPECT_EQ("Corso 2\r\nPiano 3", after.Field(CPerson::BusinessStreet));
 }
 
 TEST(PersonPropSheet, GoButtonsOpenTheTypedWebPage)

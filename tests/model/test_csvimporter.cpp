@@ -168,13 +168,13 @@ struct LabelCase {
 
 class PhoneLabels : public testing::TestWithParam<LabelCase> {};
 
-// One record "Home Phone,Business Phone,Cellular,Pager" (as the earlier columns
-// left them) and then "Phone 1 - Label,Phone 1 - Value".
+// One record "Home Phone,Business Phone,Mobile Phone,Pager" (as the earlier
+// columns left them) and then "Phone 1 - Label,Phone 1 - Value".
 TEST_P(PhoneLabels, PlaceTheValue)
 {
     const LabelCase& c = GetParam();
     const auto cell = [&](int field) { return c.before.contains(field) ? c.before.at(field) : ""s; };
-    const std::string file = "Home Phone,Business Phone,Cellular,Pager,Phone 1 - Label,Phone 1 - Value\r\n" +
+    const std::string file = "Home Phone,Business Phone,Mobile Phone,Pager,Phone 1 - Label,Phone 1 - Value\r\n" +
                              cell(P::HomePhone) + "," + cell(P::BusinessPhone) + "," + cell(P::Cellular) + "," +
                              cell(P::Pager) + ",\"" + c.label + "\",\"" + c.value + "\"\r\n";
     const auto result = Import(FromBytes(file));
@@ -232,7 +232,7 @@ TEST(Encodings, Utf16WithByteOrderMarkIsStoredAsUtf8)
 TEST(Encodings, BrokenUtf16BecomesReplacementCharacters)
 {
     // A lone high surrogate before "x", a lone low one, and an odd last byte.
-    const std::string file = "\xFF\xFE" "F\0i\0r\0s\0t\0 \0N\0a\0m\0e\0\r\0\n\0"s
+    const std::string file = "\xFF\xFE" "F\0i\0r\0s\0t\0 \0N\0a\0m\0e\0,\0N\0o\0t\0e\0s\0\r\0\n\0"s
                              "\x3D\xD8x\0\x00\xDC\r\0\n\0y"s;
     const auto result = Import(FromBytes(file));
     ASSERT_EQ(result.persons.size(), 2u);
@@ -245,8 +245,11 @@ TEST(Encodings, OtherBytesAreKeptAsTheyAre)
     // UTF-16 without a mark, and Windows-1252: the bytes are the fields.
     const std::string utf16 = "F\0i\0r\0s\0t\0 \0N\0a\0m\0e\0,\0N\0o\0t\0e\0s\0\r\0\n\0A\0,\0b\0\r\0\n\0"s;
     const auto noMark = CsvImporter::Run(FromBytes(utf16), [](const auto&) { return std::optional(std::vector<int>{1, 29}); });
-    ASSERT_EQ(noMark.persons.size(), 1u);
+    // The NUL after the last LF is a record of its own.
+    ASSERT_EQ(noMark.persons.size(), 2u);
     EXPECT_EQ(noMark.persons[0].Field(P::FirstName), "\0A\0"s);
+    EXPECT_EQ(noMark.persons[0].Field(P::Notes), "\0b\0\r\0"s);
+    EXPECT_EQ(noMark.persons[1].Field(P::FirstName), "\0"s);
 
     const auto latin = Import(FromBytes("First Name,Last Name\r\nJ\xFCrgen,M\xFCller\r\n"));
     ASSERT_EQ(latin.persons.size(), 1u);
@@ -266,7 +269,7 @@ TEST(Separators, SemicolonsOrTabsWhenTheHeaderHasNoComma)
         // Both, and more tabs: tabs.
         {"First Name\tLast;Name\tNotes\r\nAnn\tx;y\tz\r\n", {{P::FirstName, "Ann"}, {P::Notes, "z"}}},
         // A comma anywhere in the header keeps commas.
-        {"First Name;x,Last Name\r\nAnn;1,Lee\r\n", {{P::LastName, "Lee"}}},
+        {"First Name;x,Last Name,Notes\r\nAnn;1,Lee,n\r\n", {{P::LastName, "Lee"}, {P::Notes, "n"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,6 +1,7 @@
 #include "model/csvimporter.h"
 
 #include "model/csvparser.h"
+#include "platform/hugepages.h"
 
 #include <algorithm>
 
@@ -122,12 +123,16 @@ CsvImporter::Result CsvImporter::Run(const Opener& open, const AskMapping& ask, 
         }
     }
 
+    // The collection grows once, to the number of lines left (a record takes at
+    // least one), so that a large import does not move it over and over.
+    if (const std::optional<std::size_t> lines = parser->LinesAhead()) {
+        result.persons.reserve(*lines + 1);
+        hugepages::Advise(result.persons.data(), result.persons.capacity() * sizeof(CPerson));
+    }
     std::vector<bool> unplaced(layout.ColumnCount(), false);
     std::vector<std::string> cells;
-    CPerson person;
     while (parser->ReadCells(cells, layout.ColumnCount())) {
-        layout.Apply(cells, person, unplaced);
-        result.persons.push_back(std::move(person));
+        layout.Apply(cells, result.persons.emplace_back(), unplaced);
         if (progress && result.persons.size() % kProgressEvery == 0 && !progress(result.persons.size())) {
             result.persons.clear();
             result.outcome = Outcome::Cancelled;

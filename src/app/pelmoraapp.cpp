@@ -71,6 +71,12 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
     const bool startInTray = arguments.join(QLatin1Char(' ')).contains(QStringLiteral("/tray"));
     m_frame = std::make_unique<CMainFrame>(*m_document, view, view, this, startInTray);
     m_document->SetStatusReporter([frame = m_frame.get()](const QString& text) { frame->ShowStatus(text); });
+    // Undo and Redo are enabled as soon as a step is taken, not at the next key or click.
+    QObject::connect(&m_document->UndoStack(), &QUndoStack::indexChanged, &m_frame->Actions(),
+                     [actions = &m_frame->Actions()] {
+                         actions->Update(ID_EDIT_UNDO);
+                         actions->Update(ID_EDIT_REDO);
+                     });
 
     QString error;
     if (!m_document->OnOpenDocument(path, &error)) {

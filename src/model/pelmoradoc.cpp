@@ -144,8 +144,11 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
         if (!progress)
             progress = std::make_unique<Progress>(DialogParent(), QStringLiteral("Importing %1...").arg(fileName),
                                                   info.size());
-        const std::streamoff at = raw ? static_cast<std::streamoff>(raw->tellg()) : 0;
-        return progress->Update(std::max<qint64>(at, 0));
+        // The file buffer's own position: tellg() gives -1 once the last read
+        // reached the end, which would send the bar back to the start.
+        const std::streamoff at =
+            raw && raw->rdbuf() ? static_cast<std::streamoff>(raw->rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in)) : -1;
+        return progress->Update(at < 0 ? info.size() : at);
     };
 
     CsvImporter::Result result = CsvImporter::Run(open, ask, report);

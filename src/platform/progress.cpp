@@ -41,7 +41,9 @@ bool Progress::Update(qint64 done)
             return true;
         m_dialog = std::make_unique<QProgressDialog>(m_label, QApplication::translate("Progress", "Cancel"), 0,
                                                      kScale, m_parent);
-        m_dialog->setWindowModality(Qt::WindowModal);
+        // Nothing else may run meanwhile (the tray menu's Exit included): the work
+        // is on the stack below these events.
+        m_dialog->setWindowModality(Qt::ApplicationModal);
         m_dialog->setMinimumDuration(0);
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);

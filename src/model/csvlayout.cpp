@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -18,8 +20,8 @@ struct KnownName {
 using P = CPerson;
 
 // Column names of the exports the importer places without asking, in lower case.
-constexpr KnownName kKnownNames[] = {
-    // The classic export and the names its later versions use.
+// First the classic export's own names, one per field.
+constexpr KnownName kClassicNames[] = {
     {"first name", P::FirstName}, {"last name", P::LastName}, {"middle name", P::MiddleName},
     {"name", P::Name}, {"nickname", P::Nickname}, {"e-mail address", P::Email},
     {"home street", P::HomeStreet}, {"home city", P::HomeCity}, {"home postal code", P::HomePostalCode},
@@ -31,6 +33,10 @@ constexpr KnownName kKnownNames[] = {
     {"business phone", P::BusinessPhone}, {"business fax", P::BusinessFax}, {"pager", P::Pager},
     {"company", P::Company}, {"job title", P::JobTitle}, {"department", P::Department},
     {"office location", P::OfficeLocation}, {"notes", P::Notes},
+};
+
+// Then the names of later versions and of other programs' exports.
+constexpr KnownName kOtherNames[] = {
     {"home country/region", P::HomeCountry}, {"business country/region", P::BusinessCountry},
     {"mobile phone", P::Cellular},
     {"web page", P::PersonalWebPage, Role::IfEmpty},
@@ -112,12 +118,34 @@ std::string Normalized(std::string_view name)
     return lower;
 }
 
-const KnownName* FindKnown(std::string_view normalized)
+const KnownName* FindKnown(std::string_view normalized, bool* classic = nullptr)
 {
-    for (const KnownName& known : kKnownNames)
-        if (known.name == normalized)
-            return &known;
+    for (const auto& [names, isClassic] : {std::pair{std::span<const KnownName>(kClassicNames), true},
+                                           std::pair{std::span<const KnownName>(kOtherNames), false}}) {
+        for (const KnownName& known : names) {
+            if (known.name == normalized) {
+                if (classic)
+                    *classic = isClassic;
+                return &known;
+            }
+        }
+    }
     return nullptr;
+}
+
+// "First Middle Last", leaving out the empty parts.
+std::string ComposedName(const CPerson& person)
+{
+    std::string name;
+    for (int field : {P::FirstName, P::MiddleName, P::LastName}) {
+        const std::string_view part = person.Field(field);
+        if (part.empty())
+            continue;
+        if (!name.empty())
+            name += ' ';
+        name.append(part);
+    }
+    return name;
 }
 
 // The parts of a value or label list joined by " ::: ", each trimmed, a leading
@@ -300,19 +328,36 @@ CsvLayout CsvLayout::FromHeader(const std::vector<std::string>& names)
 {
     CsvLayout layout;
     layout.m_columnCount = names.size();
+    bool otherExport = false;
     for (std::size_t column = 0; column < names.size(); ++column) {
         const std::string name = Normalized(names[column]);
-        if (const KnownName* known = FindKnown(name)) {
+        bool classic = false;
+        if (const KnownName* known = FindKnown(name, &classic)) {
+            otherExport = otherExport || !classic;
             switch (known->role) {
             case Role::Set: layout.AddSet(column, known->field); break;
             case Role::AppendLine: layout.m_appendLine.push_back({column, known->field}); break;
             case Role::IfEmpty: layout.m_ifEmpty.push_back({column, known->field}); break;
             }
-        } else if (!layout.AddGroupColumn(column, name)) {
+        } else if (layout.AddGroupColumn(column, name)) {
+            otherExport = true;
+        } else {
             layout.m_unknown.push_back(column);
         }
     }
+    // Exports without a display name (the web address book's current one) get one
+    // from the name parts, as the property sheet composes it; a file in the
+    // classic names alone is read as it always was.
+    layout.m_composeName = otherExport && layout.LacksDisplayName();
     return layout;
+}
+
+bool CsvLayout::LacksDisplayName() const
+{
+    const auto sets = [this](int field) {
+        return std::any_of(m_set.begin(), m_set.end(), [field](const Placement& p) { return p.field == field; });
+    };
+    return !sets(P::Name) && (sets(P::FirstName) || sets(P::MiddleName) || sets(P::LastName));
 }
 
 CsvLayout CsvLayout::FromMapping(const std::vector<int>& fields)
@@ -325,6 +370,8 @@ CsvLayout CsvLayout::FromMapping(const std::vector<int>& fields)
         else
             layout.m_unknown.push_back(column);
     }
+    // A file of another language seldom has a display name; it is composed.
+    layout.m_composeName = layout.LacksDisplayName();
     return layout;
 }
 
@@ -377,6 +424,8 @@ void CsvLayout::Apply(const std::vector<std::string>& cells, CPerson& person, st
     }
     for (const LabelledColumns& group : m_groups)
         PlaceGroup(group, cells, person, unplaced);
+    if (m_composeName)
+        person.SetField(P::Name, ComposedName(person));
     for (std::size_t column : m_unknown)
         if (!unplaced[column] && column < cells.size() && !cells[column].empty())
             unplaced[column] = true;

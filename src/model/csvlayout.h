@@ -56,6 +56,8 @@ private:
     };
 
     void AddSet(std::size_t column, int field);
+    // Whether name parts are placed but no display name.
+    bool LacksDisplayName() const;
     bool AddGroupColumn(std::size_t column, std::string_view name);
     void PlaceGroup(const LabelledColumns& group, const std::vector<std::string>& cells, CPerson& person,
                     std::vector<bool>& unplaced) const;
@@ -66,4 +68,5 @@ private:
     std::vector<Placement> m_ifEmpty;    // the field, unless another column filled it
     std::vector<LabelledColumns> m_groups;
     std::vector<std::size_t> m_unknown;  // columns with no field
+    bool m_composeName = false;          // the display name is made of the name parts
 };

@@ -76,6 +76,7 @@ TEST(KnownLayouts, OutlookJoinsStreetLinesAndFillsTheWebPageOnlyWhenEmpty)
     EXPECT_EQ(marta.Field(P::Cellular), "091 555 0002") << "the later \"Mobile Phone\" wins";
     EXPECT_EQ(marta.Field(P::BusinessCountry), "Croatia");
     EXPECT_EQ(marta.Field(P::Notes), "Orders every March,\r\nships by sea.");
+    EXPECT_EQ(marta.Field(P::Name), "Marta Kovac") << "no display-name column: composed";
     // What has no field is named, in the file's order.
     EXPECT_EQ(result.summary.notImported,
               (Names{"Title", "Car Phone", "Birthday", "Categories", "E-mail Type"}));
@@ -89,6 +90,23 @@ TEST(KnownLayouts, OutlookJoinsStreetLinesAndFillsTheWebPageOnlyWhenEmpty)
     ExpectContact(web.persons[1], {{P::PersonalWebPage, "http://p.example"}});
     ExpectContact(web.persons[2], {{P::PersonalWebPage, "http://same.example"}, {P::HomeStreet, "x"}});
     EXPECT_EQ(web.summary.notImported, Names{"Web Page"}) << "only the second record lost its web page";
+}
+
+TEST(KnownLayouts, DisplayNameIsComposedOnlyForOtherExportsThatLackOne)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"First Name,Last Name,Mobile Phone\r\nAnn,Lee,1\r\n", "Ann Lee"},
+        {"Given Name,Family Name,Phone 1 - Value\r\n,Lee,1\r\n", "Lee"},
+        {"Name,First Name,Mobile Phone\r\nDr Ann,Ann,1\r\n", "Dr Ann"},
+        // The classic names alone are read as they always were.
+        {"First Name,Last Name,Notes\r\nAnn,Lee,n\r\n", ""},
+        {"First Name,Last Name,Birthday\r\nAnn,Lee,1990\r\n", ""},
+    };
+    for (const auto& [file, name] : cases) {
+        const auto result = Import(FromBytes(file));
+        ASSERT_EQ(result.persons.size(), 1u) << file;
+        EXPECT_EQ(result.persons[0].Field(P::Name), name) << file;
+    }
 }
 
 TEST(KnownLayouts, NamesIgnoreCaseAndSurroundingBlanks)
@@ -124,7 +142,8 @@ TEST(KnownLayouts, WebAddressBookCurrentExport)
     const auto result = Import(FromFixture("google_contacts_export.csv"));
     ASSERT_EQ(result.persons.size(), 2u);
     ExpectContact(result.persons[0],
-                  {{P::FirstName, "Chiara"}, {P::MiddleName, "Maria"}, {P::LastName, "Rossi"}, {P::Nickname, "Kika"},
+                  {{P::Name, "Chiara Maria Rossi"}, {P::FirstName, "Chiara"}, {P::MiddleName, "Maria"},
+                   {P::LastName, "Rossi"}, {P::Nickname, "Kika"},
                    {P::Company, "Studio Rossi"}, {P::JobTitle, "Architect"}, {P::Department, "Design"},
                    {P::Notes, "Call after 6"}, {P::Email, "chiara@rossi.example"},
                    {P::Cellular, "+39 333 555 0101"}, {P::BusinessPhone, "+39 02 555 0102"},
@@ -136,7 +155,7 @@ TEST(KnownLayouts, WebAddressBookCurrentExport)
                    {P::BusinessWebPage, "https://studio-rossi.example"},
                    {P::PersonalWebPage, "https://chiara.example"}});
     // Unlabelled kinds go to the first free general number.
-    ExpectContact(result.persons[1], {{P::FirstName, "Ken"}, {P::LastName, "Sato"},
+    ExpectContact(result.persons[1], {{P::Name, "Ken Sato"}, {P::FirstName, "Ken"}, {P::LastName, "Sato"},
                                       {P::HomePhone, "03 555 0100"}, {P::BusinessPhone, "03 555 0101"}});
     EXPECT_EQ(result.summary.notImported, (Names{"Birthday", "Labels", "E-mail 2 - Value"}));
 }
@@ -298,8 +317,10 @@ TEST(UnknownLayout, AsksWithSamplesAndGuessesAndImportsWithTheChosenMapping)
     }
     ASSERT_EQ(result.outcome, CsvImporter::Outcome::Imported);
     ASSERT_EQ(result.persons.size(), 2u);
-    ExpectContact(result.persons[0], {{P::LastName, "Durand"}, {P::FirstName, "Claire"}, {P::HomeCity, "Lyon"}});
-    ExpectContact(result.persons[1], {{P::LastName, "Petit"}, {P::FirstName, "Luc"},
+    // No column was chosen for the display name: it is composed.
+    ExpectContact(result.persons[0], {{P::Name, "Claire Durand"}, {P::LastName, "Durand"}, {P::FirstName, "Claire"},
+                                      {P::HomeCity, "Lyon"}});
+    ExpectContact(result.persons[1], {{P::Name, "Luc Petit"}, {P::LastName, "Petit"}, {P::FirstName, "Luc"},
                                       {P::Notes, "ami du lyc\xC3\xA9" "e"}});
     EXPECT_EQ(result.summary.notImported, Names{"Code"});
 }

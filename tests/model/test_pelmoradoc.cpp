@@ -1,5 +1,6 @@
 // The document's saving: a kill at any moment leaves the old or the new file.
-// A long import: cancelled from its progress, it adds nothing.
+// Imports: one cancelled from its progress adds nothing, one that brings nothing
+// leaves nothing to undo or save.
 #include "model/datafile.h"
 #include "model/pelmoradoc.h"
 #include "platform/messagebox.h"
@@ -112,6 +113,25 @@ TEST(DocumentImport, CancelInTheProgressAddsNothingAndGoingOnAddsOneStep)
     EXPECT_EQ(doc.UndoStack().count(), 1);
     doc.OnUndo();
     EXPECT_EQ(doc.m_arrPersons.size(), 3u);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(DocumentImport, AFileOfOnlyAHeaderSaysSoAndLeavesNothingToUndoOrSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("First Name,Last Name,Birthday\r\n");
+    }
+    CPelmoraDoc doc;
+    QStringList status;
+    doc.SetStatusReporter([&](const QString& text) { status << text; });
+    doc.ImportCsvFile(path);
+    EXPECT_EQ(status, QStringList{QStringLiteral("Imported 0 contacts from empty.csv")});
+    EXPECT_TRUE(doc.m_arrPersons.empty());
+    EXPECT_EQ(doc.UndoStack().count(), 0);
     EXPECT_FALSE(doc.IsModified());
 }
 

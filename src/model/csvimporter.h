@@ -54,6 +54,7 @@ public:
     // The separator a header line asks for: ',' unless it has semicolons or tabs
     // and no comma (then the more frequent of the two).
     static char SeparatorOf(std::string_view headerLine);
-    // How often Progress is called: every this many records.
-    static constexpr std::size_t kProgressEvery = 1024;
+    // How often Progress is called: every this many records (often enough that a
+    // file of long records still answers Cancel quickly; the callee keeps it cheap).
+    static constexpr std::size_t kProgressEvery = 64;
 };

@@ -144,6 +144,8 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
         if (!progress)
             progress = std::make_unique<Progress>(DialogParent(), QStringLiteral("Importing %1...").arg(fileName),
                                                   info.size());
+        if (!progress->Due())
+            return !progress->Cancelled();
         // The file buffer's own position: tellg() gives -1 once the last read
         // reached the end, which would send the bar back to the start.
         const std::streamoff at =

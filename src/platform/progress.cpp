@@ -28,13 +28,17 @@ Progress::Progress(QWidget* parent, const QString& label, qint64 total)
 
 Progress::~Progress() = default;
 
+bool Progress::Due() const { return TestHook() || m_sinceUpdate.elapsed() >= kUpdateEveryMs; }
+
+bool Progress::Cancelled() const { return m_dialog && m_dialog->wasCanceled(); }
+
 bool Progress::Update(qint64 done)
 {
     if (TestHook())
         return TestHook()(done, m_total);
     // Painting and input are handled a few times a second, not at every call.
-    if (m_sinceUpdate.elapsed() < 50)
-        return !(m_dialog && m_dialog->wasCanceled());
+    if (!Due())
+        return !Cancelled();
     m_sinceUpdate.restart();
     if (!m_dialog) {
         if (m_started.elapsed() < kShowAfterMs)
@@ -51,5 +55,5 @@ bool Progress::Update(qint64 done)
     }
     m_dialog->setValue(static_cast<int>(std::clamp<qint64>(done * kScale / m_total, 0, kScale - 1)));
     QApplication::processEvents();
-    return !m_dialog->wasCanceled();
+    return !Cancelled();
 }

@@ -21,8 +21,13 @@ public:
 
     // Reports how far the work is; false once the user has cancelled.
     bool Update(qint64 done);
+    // Whether an Update now would do more than answer whether the user cancelled
+    // (so that the caller measures how far it is only then), and that answer.
+    bool Due() const;
+    bool Cancelled() const;
 
     static constexpr int kShowAfterMs = 500;
+    static constexpr int kUpdateEveryMs = 50;
 
     // While a hook is set it is asked instead of a dialog: false cancels.
     using Hook = std::function<bool(qint64 done, qint64 total)>;

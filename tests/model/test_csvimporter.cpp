@@ -404,9 +404,11 @@ TEST(Progress, IsToldAsRecordsComeAndCancelImportsNothing)
         return true;
     });
     EXPECT_EQ(all.persons.size(), 3 * CsvImporter::kProgressEvery);
-    EXPECT_EQ(told, (std::vector<std::size_t>{1024, 2048, 3072}));
+    constexpr std::size_t kEvery = CsvImporter::kProgressEvery;
+    EXPECT_EQ(told, (std::vector<std::size_t>{kEvery, 2 * kEvery, 3 * kEvery}));
 
-    const auto cancelled = CsvImporter::Run(FromBytes(file), {}, [](std::size_t records) { return records < 2048; });
+    const auto cancelled =
+        CsvImporter::Run(FromBytes(file), {}, [](std::size_t records) { return records < 2 * kEvery; });
     EXPECT_EQ(cancelled.outcome, CsvImporter::Outcome::Cancelled);
     EXPECT_TRUE(cancelled.persons.empty());
 }

@@ -90,7 +90,8 @@ constexpr KnownName kFieldWords[] = {
     {"country", P::HomeCountry}, {"land", P::HomeCountry}, {"pays", P::HomeCountry},
     {"paese", P::HomeCountry}, {"pa\xC3\xADs", P::HomeCountry},
     {"web", P::PersonalWebPage}, {"url", P::PersonalWebPage}, {"homepage", P::PersonalWebPage},
-    {"note", P::Notes}, {"notiz", P::Notes}, {"bemerkung", P::Notes}, {"comment", P::Notes},
+    {"note", P::Notes}, {"notiz", P::Notes}, {"bemerkung", P::Notes}, {"anmerkung", P::Notes},
+    {"comment", P::Notes}, {"remarque", P::Notes}, {"opmerking", P::Notes},
     {"display", P::Name}, {"name", P::Name}, {"nome", P::FirstName}, {"nom", P::LastName},
 };
 

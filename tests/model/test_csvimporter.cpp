@@ -309,7 +309,7 @@ TEST(UnknownLayout, AsksWithSamplesAndGuessesAndImportsWithTheChosenMapping)
     const std::pair<std::string, std::string> shown[] = {
         {"Nom", "Durand"}, {"Pr\xC3\xA9nom", "Claire"}, {"Ville", "Lyon"},
         {"Remarque", "ami du lyc\xC3\xA9" "e"}, {"Code", "X1"}};
-    const int guesses[] = {P::LastName, P::FirstName, P::HomeCity, 0, 0};
+    const int guesses[] = {P::LastName, P::FirstName, P::HomeCity, P::Notes, 0};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(asked[i].name, shown[i].first);
         EXPECT_EQ(asked[i].sample, shown[i].second) << "the first non-empty value";

@@ -72,11 +72,22 @@ std::string ColumnName(const std::vector<std::string>& names, std::size_t column
 
 char CsvImporter::SeparatorOf(std::string_view headerLine)
 {
-    if (headerLine.find(',') != std::string_view::npos)
-        return ',';
-    const auto semicolons = std::count(headerLine.begin(), headerLine.end(), ';');
-    const auto tabs = std::count(headerLine.begin(), headerLine.end(), '\t');
-    if (semicolons == 0 && tabs == 0)
+    // Only what stands between cells counts: a quoted name may hold any of them
+    // ("Street, number" in a file of semicolons).
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (const char c : headerLine) {
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        commas += c == ',';
+        semicolons += c == ';';
+        tabs += c == '\t';
+    }
+    if (commas > 0 || (semicolons == 0 && tabs == 0))
         return ',';
     return semicolons >= tabs ? ';' : '\t';
 }

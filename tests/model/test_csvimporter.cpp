@@ -287,8 +287,11 @@ TEST(Separators, SemicolonsOrTabsWhenTheHeaderHasNoComma)
         {"First Name\tLast Name\r\nAnn\tLee\r\n", {{P::FirstName, "Ann"}, {P::LastName, "Lee"}}},
         // Both, and more tabs: tabs.
         {"First Name\tLast;Name\tNotes\r\nAnn\tx;y\tz\r\n", {{P::FirstName, "Ann"}, {P::Notes, "z"}}},
-        // A comma anywhere in the header keeps commas.
+        // A comma between the header's cells keeps commas.
         {"First Name;x,Last Name,Notes\r\nAnn;1,Lee,n\r\n", {{P::LastName, "Lee"}, {P::Notes, "n"}}},
+        // One inside a quoted name does not.
+        {"First Name;\"Street, number\";Notes\r\nAnn;Elm 1;n\r\n",
+         {{P::FirstName, "Ann"}, {P::Notes, "n"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -48,7 +48,7 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
 
 bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 {
-    msgbox::SetCaption(QString::fromUtf8(res::String(IDS_APP_TITLE).data()));
+    msgbox::SetCaption(res::Text(IDS_APP_TITLE));
 
     m_hIcon = icons::Bundled(QStringLiteral("pelmora"));
     if (m_hIcon.isNull()) {
@@ -85,6 +85,7 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
     auto* view = m_view;
     m_document->AddView(view);
     m_frame = std::make_unique<CMainFrame>(*m_document, view, view, this, options.startInTray);
+    view->SetRowMenu([frame = m_frame.get()](QPoint globalPos) { frame->ShowActionMenu(globalPos); });
     m_document->SetStatusReporter([frame = m_frame.get()](const QString& text) { frame->ShowStatus(text); });
     // Undo and Redo are enabled as soon as a step is taken, not at the next key or click.
     QObject::connect(&m_document->UndoStack(), &QUndoStack::indexChanged, &m_frame->Actions(),

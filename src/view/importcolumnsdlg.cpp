@@ -4,6 +4,7 @@
 #include "platform/textcodec.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -54,8 +55,11 @@ QString CImportColumnsDlg::ChoiceText(int field)
 {
     if (field < 1 || field > CPerson::kFieldCount)
         return tr("Skip");
+    // The notes have no list column; every other field is named as its column is.
+    if (field == CPerson::Notes)
+        return tr("Notes");
     const std::string_view title = CsvLayout::FieldTitle(field);
-    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    return QCoreApplication::translate("Columns", std::string(title).c_str());
 }
 
 CImportColumnsDlg::CImportColumnsDlg(QWidget* parent, const std::vector<CsvImporter::Column>& columns,

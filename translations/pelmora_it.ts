@@ -315,6 +315,14 @@
         <translation>Pelmora non conosce le colonne di questo file. Scegliere il campo che ogni colonna riempie, oppure Ignora per tralasciarla.</translation>
     </message>
     <message>
+        <source>Field for %1</source>
+        <translation>Campo per %1</translation>
+    </message>
+    <message>
+        <source>Columns of the file</source>
+        <translation>Colonne del file</translation>
+    </message>
+    <message>
         <source>Column</source>
         <translation>Colonna</translation>
     </message>

@@ -22,10 +22,13 @@ class FieldDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("fieldChoice"));
+        // A screen reader says which column the choice is for.
+        const QString column = index.siblingAtColumn(CImportColumnsDlg::kNameColumn).data().toString();
+        combo->setAccessibleName(CImportColumnsDlg::tr("Field for %1").arg(column));
         for (int field = 0; field <= CPerson::kFieldCount; ++field)
             combo->addItem(CImportColumnsDlg::ChoiceText(field), field);
         // A choice is taken at once, not only when the editor loses the focus.
@@ -74,6 +77,7 @@ CImportColumnsDlg::CImportColumnsDlg(QWidget* parent, const std::vector<CsvImpor
     intro->setWordWrap(true);
 
     m_table->setObjectName(QStringLiteral("columns"));
+    m_table->setAccessibleName(tr("Columns of the file"));
     m_table->setHorizontalHeaderLabels({tr("Column"), tr("First value"), tr("Field")});
     m_table->verticalHeader()->hide();
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -91,6 +91,9 @@ TEST(ImportColumnsDialog, ShowsEveryColumnWithItsValueAndPresetAndOkGivesTheChoi
         EXPECT_EQ(combo->itemText(P::Cellular), QStringLiteral("Cellular"));
         EXPECT_EQ(combo->itemText(P::Notes), QStringLiteral("Notes"));
         EXPECT_EQ(combo->currentIndex(), 0) << "preset Skip";
+        // What a screen reader says of the table and of the choice.
+        EXPECT_EQ(table.accessibleName(), QStringLiteral("Columns of the file"));
+        EXPECT_EQ(combo->accessibleName(), QStringLiteral("Field for Code"));
         // Choosing an entry takes it at once (the editor is still open).
         combo->setCurrentIndex(P::OfficeLocation);
         emit combo->activated(P::OfficeLocation);

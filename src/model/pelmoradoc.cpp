@@ -148,8 +148,9 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
             return !progress->Cancelled();
         // The file buffer's own position: tellg() gives -1 once the last read
         // reached the end, which would send the bar back to the start.
-        const std::streamoff at =
-            raw && raw->rdbuf() ? static_cast<std::streamoff>(raw->rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in)) : -1;
+        std::streamoff at = -1;
+        if (raw && raw->rdbuf())
+            at = static_cast<std::streamoff>(raw->rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
         return progress->Update(at < 0 ? info.size() : at);
     };
 

@@ -141,6 +141,26 @@ TEST_F(UndoTest, AnImportIsOneStepTakenBackAndRedoneByEveryKey)
     EXPECT_EQ(Doc().UndoStack().count(), 1);
 }
 
+TEST_F(UndoTest, UndoingAnImportAmongSortedRowsKeepsTheOthersInTheirOrder)
+{
+    Start({Contact("Cy", "Cy Dunn"), Contact("Ann", "Ann Lee"), Contact("Eve", "Eve Moss")});
+    Import("more.csv", "First Name,Name\r\nBo,Bo Kim\r\nDi,Di Ray\r\n");
+    // By first name the imported rows fall between the others: Ann Bo Cy Di Eve.
+    const auto byFirstName = [&](std::uint32_t a, std::uint32_t b) {
+        const auto& persons = Doc().m_arrPersons;
+        return persons[a - 1].Field(CPerson::FirstName).compare(persons[b - 1].Field(CPerson::FirstName));
+    };
+    m_list->SortItems(byFirstName);
+    ASSERT_EQ(Rows(), (RowData{2, 4, 1, 5, 3}));
+
+    Undo();
+    EXPECT_EQ(FirstNames(), (Names{"Cy", "Ann", "Eve"}));
+    EXPECT_EQ(Rows(), (RowData{2, 1, 3})) << "Ann Cy Eve, as they were";
+    Redo();
+    EXPECT_EQ(Rows(), (RowData{2, 1, 3, 4, 5})) << "the import's rows at the end again";
+    EXPECT_EQ(m_list->GetCellText(3, 0), QStringLiteral("4"));
+}
+
 TEST_F(UndoTest, DeleteKeepsTheOrderAndUndoPutsTheContactBackInItsRow)
 {
     Start({Contact("Ann", "Ann Lee"), Contact("Bo", "Bo Kim"), Contact("Cy", "Cy Dunn"), Contact("Di", "Di Ray")});

@@ -11,6 +11,7 @@
 #include "res/resource.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <fstream>
@@ -59,6 +60,22 @@ CPelmoraDoc::CPelmoraDoc()
     OnUpdateCommand(ID_EDIT_REDO, [this](CmdUI& ui) { ui.Enable(m_undo.canRedo()); });
     // The modified flag follows the steps: back at the saved one, nothing is modified.
     QObject::connect(&m_undo, &QUndoStack::indexChanged, &m_undo, [this] { SetModifiedFlag(!m_undo.isClean()); });
+}
+
+QString CPelmoraDoc::NameOf(const CPerson& person)
+{
+    const QString name = textcodec::ToDisplay(person.Field(CPerson::Name)).trimmed();
+    if (!name.isEmpty())
+        return name;
+    QStringList parts;
+    for (int id : {CPerson::FirstName, CPerson::MiddleName, CPerson::LastName}) {
+        const QString part = textcodec::ToDisplay(person.Field(id)).trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    if (!parts.isEmpty())
+        return parts.join(QLatin1Char(' '));
+    return textcodec::ToDisplay(person.Field(CPerson::Email)).trimmed();
 }
 
 void CPelmoraDoc::SetContactEditor(ContactEditor editor) { Editor() = std::move(editor); }
@@ -178,13 +195,15 @@ void CPelmoraDoc::AddContact(CPerson contact)
     std::vector<CPerson> one;
     one.push_back(std::move(contact));
     m_undo.push(new InsertContactsCommand(*this, m_arrPersons.size(), std::move(one), QStringLiteral("New Contact")));
+    // The contact just entered is shown selected.
+    UpdateAllViews(nullptr, kHintContactAdded);
 }
 
 void CPelmoraDoc::RemoveContact(std::size_t position, int listRow)
 {
     if (position >= m_arrPersons.size())
         return;
-    const QString step = QStringLiteral("Delete of %1").arg(textcodec::ToDisplay(m_arrPersons[position].Field(CPerson::Name)));
+    const QString step = QStringLiteral("Delete of %1").arg(NameOf(m_arrPersons[position]));
     m_undo.push(new RemoveContactCommand(*this, position, listRow, step));
 }
 
@@ -192,7 +211,7 @@ void CPelmoraDoc::ReplaceContact(std::size_t position, CPerson contact)
 {
     if (position >= m_arrPersons.size() || m_arrPersons[position] == contact)
         return;
-    const QString step = QStringLiteral("Edit of %1").arg(textcodec::ToDisplay(contact.Field(CPerson::Name)));
+    const QString step = QStringLiteral("Edit of %1").arg(NameOf(contact));
     m_undo.push(new ReplaceContactCommand(*this, position, std::move(contact), step));
 }
 

@@ -33,11 +33,14 @@ public:
     using StatusReporter = std::function<void(const QString& text)>;
 
     // The hint of UpdateAllViews after a change that LastChange() describes.
-    static constexpr long kHintContactsChanged = 1;
+    static constexpr long kHintContactsChanged = 2;
 
     CPelmoraDoc();
 
     static void SetContactEditor(ContactEditor editor);
+    // Who a question or a step names: the display name, else the name composed from
+    // its parts, else the e-mail address, so that it is never blank.
+    static QString NameOf(const CPerson& person);
     static void SetColumnMapper(ColumnMapper mapper);
     void SetStatusReporter(StatusReporter reporter) { m_statusReporter = std::move(reporter); }
 
@@ -55,8 +58,10 @@ public:
     QUndoStack& UndoStack() { return m_undo; }
     const ContactChange& LastChange() const { return m_lastChange; }
 
-    // Command 57600: a new contact through the property sheet, appended on OK.
+    // Command 57600: a new contact through the property sheet, appended on OK; the
+    // views are told with kHintContactAdded.
     void OnNewContact();
+    static constexpr long kHintContactAdded = 1;
     // Command 32778: appends the contacts of a comma-separated export file.
     void ImportCsv();
     // Imports path directly (the part of ImportCsv after the file dialog).

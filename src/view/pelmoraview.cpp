@@ -123,6 +123,13 @@ void CPelmoraView::OnUpdate(View*, long hint)
         m_wndList->DeleteAllItems();
     // New contacts get rows at the end, whatever the current order of the rows.
     InsertRows(m_wndList->GetItemCount(), contacts - m_wndList->GetItemCount());
+    if (hint == CPelmoraDoc::kHintContactAdded && contacts > 0) {
+        // The contact just entered becomes the one selected, where the user can see it.
+        const int row = m_wndList->GetItemCount() - 1;
+        m_wndList->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        m_wndList->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_wndList->EnsureVisible(row, false);
+    }
     m_wndList->viewport()->update();
 }
 
@@ -315,7 +322,7 @@ void CPelmoraView::OnDelete()
     if (!person)
         return;
     const std::size_t position = m_wndList->GetItemData(row) - 1;
-    const QString question = tr("Confirm delete of %1").arg(textcodec::ToDisplay(person->Field(CPerson::Name)));
+    const QString question = tr("Confirm delete of %1").arg(CPelmoraDoc::NameOf(*person));
     if (msgbox::Show(question, msgbox::MB_YESNO | msgbox::MB_ICONQUESTION | msgbox::MB_DEFBUTTON2, this) != msgbox::IDYES)
         return;
     GetDocument()->RemoveContact(position, row);

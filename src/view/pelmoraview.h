@@ -58,6 +58,8 @@ private:
     // Follows one change of the collection, keeping the rows' order.
     void OnContactsChanged(const ContactChange& change);
     void SelectRow(int row);
+    // Widens the row-number column when the largest row number needs more room.
+    void FitRowNumberColumn();
     bool HasSelection() const;
 
     CContactListCtrl* m_wndList;

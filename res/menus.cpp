@@ -80,6 +80,8 @@ constexpr std::array kMainAccelerators{
     Accelerator{"Shift+Ins", ID_EDIT_PASTE},
     Accelerator{"Ctrl+Z", ID_EDIT_UNDO},
     Accelerator{"Alt+Backspace", ID_EDIT_UNDO},
+    Accelerator{"Ctrl+Y", ID_EDIT_REDO},
+    Accelerator{"Ctrl+Shift+Z", ID_EDIT_REDO},
     Accelerator{"Ctrl+P", ID_FILE_PRINT},
     Accelerator{"Esc", ID_ESCAPE},
     Accelerator{"F6", ID_NEXT_PANE},

@@ -71,6 +71,7 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {ID_EDIT_CUT, QT_TRANSLATE_NOOP("Strings", "Cut the selection and put it on the Clipboard\nCut")},
     {ID_EDIT_PASTE, QT_TRANSLATE_NOOP("Strings", "Insert Clipboard contents\nPaste")},
     {ID_EDIT_UNDO, QT_TRANSLATE_NOOP("Strings", "Undo the last action\nUndo")},
+    {ID_EDIT_REDO, QT_TRANSLATE_NOOP("Strings", "Redo the previously undone action\nRedo")},
     {ID_NEXT_PANE, QT_TRANSLATE_NOOP("Strings", "Switch to the next window pane\nNext Pane")},
 };
 

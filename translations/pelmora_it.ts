@@ -333,6 +333,45 @@ Restano in memoria; la prossima modifica riprova a salvarle.</translation>
     </message>
 </context>
 <context>
+    <name>CImportColumnsDlg</name>
+    <message>
+        <source>Skip</source>
+        <translation>Ignora</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Import Columns</source>
+        <translation>Colonne da importare</translation>
+    </message>
+    <message>
+        <source>Pelmora does not know the columns of this file. Choose the field each column fills, or Skip to leave it out.</source>
+        <translation>Pelmora non conosce le colonne di questo file. Scegliere il campo che ogni colonna riempie, oppure Ignora per tralasciarla.</translation>
+    </message>
+    <message>
+        <source>Field for %1</source>
+        <translation>Campo per %1</translation>
+    </message>
+    <message>
+        <source>Columns of the file</source>
+        <translation>Colonne del file</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Colonna</translation>
+    </message>
+    <message>
+        <source>First value</source>
+        <translation>Primo valore</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Campo</translation>
+    </message>
+</context>
+<context>
     <name>CLinkLabel</name>
     <message>
         <source>Unable to open hyperlink:
@@ -775,6 +814,13 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     </message>
 </context>
 <context>
+    <name>Progress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+<context>
     <name>Strings</name>
     <message>
         <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source>
@@ -953,6 +999,12 @@ Incolla</translation>
 Undo</source>
         <translation>Annulla l'ultima operazione
 Annulla</translation>
+    </message>
+    <message>
+        <source>Redo the previously undone action
+Redo</source>
+        <translation>Ripete l'ultima operazione annullata
+Ripeti</translation>
     </message>
     <message>
         <source>Switch to the next window pane

@@ -326,6 +326,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void CMainFrame::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
+
 void CMainFrame::UpdateIndicators()
 {
     const lockkeys::State state = lockkeys::Query();

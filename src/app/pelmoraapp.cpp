@@ -18,6 +18,7 @@
 #include "res/resource.h"
 #include "res/strings.h"
 #include "view/contactlistctrl.h"
+#include "view/importcolumnsdlg.h"
 #include "view/pelmoraview.h"
 #include "view/personpropsheet.h"
 
@@ -37,6 +38,7 @@ CPelmoraApp::CPelmoraApp()
     OnUpdateCommand(ID_VIEW_START_AT_LOGIN, [this](CmdUI& ui) { ui.SetCheck(m_autostart->IsOn()); });
     // New contacts are entered in the same property sheet that edits them.
     CPelmoraDoc::SetContactEditor(&CPersonPropSheet::Edit);
+    CPelmoraDoc::SetColumnMapper(&CImportColumnsDlg::Ask);
 }
 
 CPelmoraApp::~CPelmoraApp()
@@ -95,6 +97,13 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
     m_document->AddView(view);
     m_frame = std::make_unique<CMainFrame>(*m_document, view, view, this, options.startInTray);
     view->SetRowMenu([frame = m_frame.get()](QPoint globalPos) { frame->ShowActionMenu(globalPos); });
+    m_document->SetStatusReporter([frame = m_frame.get()](const QString& text) { frame->ShowStatus(text); });
+    // Undo and Redo are enabled as soon as a step is taken, not at the next key or click.
+    QObject::connect(&m_document->UndoStack(), &QUndoStack::indexChanged, &m_frame->Actions(),
+                     [actions = &m_frame->Actions()] {
+                         actions->Update(ID_EDIT_UNDO);
+                         actions->Update(ID_EDIT_REDO);
+                     });
 
     QString error;
     if (!m_document->OnOpenDocument(path, &error)) {

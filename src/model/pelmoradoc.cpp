@@ -2,13 +2,18 @@
 
 #include "model/csvparser.h"
 #include "model/datafile.h"
+#include "model/importmappings.h"
+#include "model/textdecoder.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "platform/progress.h"
+#include "platform/textcodec.h"
 #include "platform/safefile.h"
 #include "res/resource.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 #include <QFileInfo>
 #include <fstream>
 
@@ -23,6 +28,12 @@ CPelmoraDoc::ContactEditor& Editor()
     return editor;
 }
 
+CPelmoraDoc::ColumnMapper& Mapper()
+{
+    static CPelmoraDoc::ColumnMapper mapper;
+    return mapper;
+}
+
 } // namespace
 
 CPelmoraDoc::CPelmoraDoc()
@@ -35,9 +46,32 @@ CPelmoraDoc::CPelmoraDoc()
             msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "Unable to save %1:\n%2").arg(GetPathName(), error),
                          msgbox::MB_ICONWARNING);
     });
+    OnCommand(ID_EDIT_UNDO, [this] { OnUndo(); });
+    OnCommand(ID_EDIT_REDO, [this] { OnRedo(); });
+    OnUpdateCommand(ID_EDIT_UNDO, [this](CmdUI& ui) { ui.Enable(m_undo.canUndo()); });
+    OnUpdateCommand(ID_EDIT_REDO, [this](CmdUI& ui) { ui.Enable(m_undo.canRedo()); });
+    // The modified flag follows the steps: back at the saved one, nothing is modified.
+    QObject::connect(&m_undo, &QUndoStack::indexChanged, &m_undo, [this] { SetModifiedFlag(!m_undo.isClean()); });
+}
+
+QString CPelmoraDoc::NameOf(const CPerson& person)
+{
+    const QString name = textcodec::ToDisplay(person.Field(CPerson::Name)).trimmed();
+    if (!name.isEmpty())
+        return name;
+    QStringList parts;
+    for (int id : {CPerson::FirstName, CPerson::MiddleName, CPerson::LastName}) {
+        const QString part = textcodec::ToDisplay(person.Field(id)).trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    if (!parts.isEmpty())
+        return parts.join(QLatin1Char(' '));
+    return textcodec::ToDisplay(person.Field(CPerson::Email)).trimmed();
 }
 
 void CPelmoraDoc::SetContactEditor(ContactEditor editor) { Editor() = std::move(editor); }
+void CPelmoraDoc::SetColumnMapper(ColumnMapper mapper) { Mapper() = std::move(mapper); }
 
 void CPelmoraDoc::LoadContent(std::string_view bytes)
 {
@@ -92,35 +126,159 @@ void CPelmoraDoc::OnNewContact()
     CPerson person;
     if (!Editor() || !Editor()(DialogParent(), person))
         return;
-    m_arrPersons.push_back(std::move(person));
-    SetModifiedFlag();
-    UpdateAllViews(nullptr, kHintContactAdded);
+    AddContact(std::move(person));
 }
 
 void CPelmoraDoc::ImportCsv()
 {
     const auto path = filedialog::GetOpenFileName(
-        DialogParent(), QStringLiteral("Comma Separated Values (*.csv)|*.csv||"), QStringLiteral("csv"));
+        DialogParent(), QStringLiteral("Comma Separated Values (*.csv)|*.csv|All files (*)|*||"), QStringLiteral("csv"));
     if (path)
         ImportCsvFile(*path);
 }
 
 void CPelmoraDoc::ImportCsvFile(const QString& path)
 {
-    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::in | std::ios::binary);
-    if (!in.is_open() || QFileInfo(path).isDir()) {
+    const QFileInfo info(path);
+    const std::string nativePath = QFile::encodeName(path).toStdString();
+    std::istream* raw = nullptr; // the file as last opened, for the progress
+    const auto open = [&]() -> std::unique_ptr<std::istream> {
+        auto file = std::make_unique<std::ifstream>(nativePath, std::ios::in | std::ios::binary);
+        if (!file->is_open() || info.isDir())
+            return nullptr;
+        raw = file.get();
+        return DecodedImportStream(std::move(file));
+    };
+    if (!open()) {
         msgbox::Show(QStringLiteral("Import file could not be opened"));
         return;
     }
-    CsvParser parser(in);
-    if (!parser.ReadHeader())
-        return;
-    parser.AppendRecords(m_arrPersons);
-    if (parser.ReadError())
+
+    const auto ask = [this](const std::vector<CsvImporter::Column>& columns) -> std::optional<std::vector<int>> {
+        if (!Mapper())
+            return std::nullopt;
+        std::vector<std::string> names;
+        std::vector<int> preset;
+        for (const CsvImporter::Column& column : columns) {
+            names.push_back(column.name);
+            preset.push_back(column.guess);
+        }
+        if (auto remembered = importmappings::Recall(names))
+            preset = std::move(*remembered);
+        auto chosen = Mapper()(DialogParent(), columns, preset);
+        if (chosen)
+            importmappings::Remember(names, *chosen);
+        return chosen;
+    };
+
+    const QString fileName = info.fileName();
+    std::unique_ptr<Progress> progress;
+    const auto report = [&](std::size_t) {
+        if (!progress)
+            progress = std::make_unique<Progress>(DialogParent(), QStringLiteral("Importing %1...").arg(fileName),
+                                                  info.size());
+        if (!progress->Due())
+            return !progress->Cancelled();
+        // The file buffer's own position: tellg() gives -1 once the last read
+        // reached the end, which would send the bar back to the start.
+        std::streamoff at = -1;
+        if (raw && raw->rdbuf())
+            at = static_cast<std::streamoff>(raw->rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
+        return progress->Update(at < 0 ? info.size() : at);
+    };
+
+    CsvImporter::Result result = CsvImporter::Run(open, ask, report);
+    progress.reset();
+    if (result.readError)
         msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
-    // An import is a large change: it is kept on disk at once.
-    SetModifiedFlag(true, Change::Bulk);
-    UpdateAllViews(nullptr, 0);
+    if (result.outcome == CsvImporter::Outcome::Imported)
+        ImportContacts(std::move(result.persons), result.summary, fileName);
+}
+
+void CPelmoraDoc::ImportContacts(std::vector<CPerson> contacts, const ImportSummary& summary, const QString& fileName)
+{
+    const std::string text = summary.Text(fileName.toUtf8().toStdString());
+    // Nothing to add is no step (and no change to save).
+    if (!contacts.empty()) {
+        const QString step = QStringLiteral("Import of %1 contacts").arg(contacts.size());
+        m_undo.push(new InsertContactsCommand(*this, m_arrPersons.size(), std::move(contacts), step));
+        // An import is a large change: it is kept on disk at once.
+        SetModifiedFlag(true, Change::Bulk);
+    }
+    ReportStatus(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CPelmoraDoc::AddContact(CPerson contact)
+{
+    std::vector<CPerson> one;
+    one.push_back(std::move(contact));
+    m_undo.push(new InsertContactsCommand(*this, m_arrPersons.size(), std::move(one), QStringLiteral("New Contact")));
+    // The contact just entered is shown selected.
+    UpdateAllViews(nullptr, kHintContactAdded);
+}
+
+void CPelmoraDoc::RemoveContact(std::size_t position, int listRow)
+{
+    if (position >= m_arrPersons.size())
+        return;
+    const QString step = QStringLiteral("Delete of %1").arg(NameOf(m_arrPersons[position]));
+    m_undo.push(new RemoveContactCommand(*this, position, listRow, step));
+}
+
+void CPelmoraDoc::ReplaceContact(std::size_t position, CPerson contact)
+{
+    if (position >= m_arrPersons.size() || m_arrPersons[position] == contact)
+        return;
+    const QString step = QStringLiteral("Edit of %1").arg(NameOf(contact));
+    m_undo.push(new ReplaceContactCommand(*this, position, std::move(contact), step));
+}
+
+void CPelmoraDoc::OnUndo()
+{
+    if (!m_undo.canUndo())
+        return;
+    const QString text = m_undo.undoText();
+    m_undo.undo();
+    ReportStatus(QStringLiteral("Undid %1").arg(text));
+}
+
+void CPelmoraDoc::OnRedo()
+{
+    if (!m_undo.canRedo())
+        return;
+    const QString text = m_undo.redoText();
+    m_undo.redo();
+    ReportStatus(QStringLiteral("Redid %1").arg(text));
+}
+
+void CPelmoraDoc::ContactsChanged(const ContactChange& change)
+{
+    m_lastChange = change;
+    UpdateAllViews(nullptr, kHintContactsChanged);
+}
+
+void CPelmoraDoc::ReportStatus(const QString& text) const
+{
+    if (m_statusReporter)
+        m_statusReporter(text);
+}
+
+bool CPelmoraDoc::OnOpenDocument(const QString& path, QString* error)
+{
+    if (!Document::OnOpenDocument(path, error))
+        return false;
+    // Steps taken on another file's contacts cannot be undone in these.
+    m_undo.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CPelmoraDoc::OnSaveDocument(const QString& path, QString* error)
+{
+    if (!Document::OnSaveDocument(path, error))
+        return false;
+    m_undo.setClean();
+    return true;
 }
 
 bool CPelmoraDoc::SaveModified()

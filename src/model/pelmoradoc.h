@@ -1,10 +1,14 @@
 #pragma once
 // CPelmoraDoc: the contact collection, its data file and the commands that add to it.
 
+#include "model/contactcommands.h"
+#include "model/csvimporter.h"
+#include "model/importsummary.h"
 #include "model/person.h"
 #include "platform/document.h"
 
 #include <QString>
+#include <QUndoStack>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,15 +16,47 @@
 
 class QWidget;
 
-class CPelmoraDoc final : public Document {
+// Every change to m_arrPersons goes through the undo stack (the Add/Remove/Replace
+// members below), so that undo, the modified flag and the views stay in step.
+class CPelmoraDoc final : public Document, private ContactStore {
 public:
     // Shows the contact property sheet for person; true when it ended with OK. The
     // sheet lives in the view layer, so the application installs it here.
     using ContactEditor = std::function<bool(QWidget* parent, CPerson& person)>;
 
+    // Asks which field each column of an import file of unknown layout fills,
+    // with preset as the first choice; nothing to import nothing. The dialog lives
+    // in the view layer, so the application installs it here.
+    using ColumnMapper = std::function<std::optional<std::vector<int>>(
+        QWidget* parent, const std::vector<CsvImporter::Column>& columns, const std::vector<int>& preset)>;
+    // Shows a message in the status bar (installed by the application).
+    using StatusReporter = std::function<void(const QString& text)>;
+
+    // The hint of UpdateAllViews after a change that LastChange() describes.
+    static constexpr long kHintContactsChanged = 2;
+
     CPelmoraDoc();
 
     static void SetContactEditor(ContactEditor editor);
+    // Who a question or a step names: the display name, else the name composed from
+    // its parts, else the e-mail address, so that it is never blank.
+    static QString NameOf(const CPerson& person);
+    static void SetColumnMapper(ColumnMapper mapper);
+    void SetStatusReporter(StatusReporter reporter) { m_statusReporter = std::move(reporter); }
+
+    // The changes, each one undoable step. An import of several files or another
+    // format adds its contacts the same way: one step, and its summary shown.
+    void ImportContacts(std::vector<CPerson> contacts, const ImportSummary& summary, const QString& fileName);
+    void AddContact(CPerson contact);
+    void RemoveContact(std::size_t position, int listRow = -1);
+    // Replaces the contact at position; no step when nothing differs.
+    void ReplaceContact(std::size_t position, CPerson contact);
+
+    // Commands 57643 and 57644.
+    void OnUndo();
+    void OnRedo();
+    QUndoStack& UndoStack() { return m_undo; }
+    const ContactChange& LastChange() const { return m_lastChange; }
 
     // Command 57600: a new contact through the property sheet, appended on OK; the
     // views are told with kHintContactAdded.
@@ -34,6 +70,10 @@ public:
     // May the document close? Saves when modified; when that save fails, asks
     // whether to close without saving (the default answer keeps it open).
     bool SaveModified() override;
+    // A new file starts with no steps to undo.
+    bool OnOpenDocument(const QString& path, QString* error = nullptr) override;
+    // A successful save makes the current step the saved state.
+    bool OnSaveDocument(const QString& path, QString* error = nullptr) override;
 
     // Whether the last load found a damaged file, or could not read all of it (out
     // of memory): the original is kept beside the file as <name>.damaged before
@@ -51,6 +91,14 @@ protected:
     bool OnBeforeOverwrite(const QString& path, QString* error) override;
 
 private:
+    std::vector<CPerson>& Contacts() override { return m_arrPersons; }
+    void ContactsChanged(const ContactChange& change) override;
+    void ReportStatus(const QString& text) const;
+
+    QUndoStack m_undo;
+    ContactChange m_lastChange;
+    StatusReporter m_statusReporter;
+
     // The bytes of a damaged file, kept in memory as they were read.
     std::optional<std::string> m_damagedBytes;
     // The load stopped for want of memory: the file itself is copied instead.

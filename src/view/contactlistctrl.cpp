@@ -39,9 +39,11 @@ bool CContactListCtrl::EditContact(std::size_t position, QWidget* parent)
 {
     if (!m_pDoc || position >= m_pDoc->m_arrPersons.size())
         return false;
-    if (!CPersonPropSheet::Edit(parent, m_pDoc->m_arrPersons[position]))
+    CPerson edited = m_pDoc->m_arrPersons[position];
+    if (!CPersonPropSheet::Edit(parent, edited))
         return false;
-    m_pDoc->SetModifiedFlag();
+    // One undoable step, which also marks the document modified.
+    m_pDoc->ReplaceContact(position, std::move(edited));
     viewport()->update();
     emit contactEdited(position);
     return true;

@@ -1,6 +1,7 @@
 #include "view/pelmoraview.h"
 
 #include "gridlist/gridcolumnset.h"
+#include "model/contactcommands.h"
 #include "model/pelmoradoc.h"
 #include "platform/messagebox.h"
 #include "platform/syscolors.h"
@@ -72,24 +73,6 @@ QString CellText(const CPerson& person, int columnId, int row, std::uint32_t ite
     return textcodec::ToDisplay(field);
 }
 
-// Who the delete question names: the display name, else the name composed from its
-// parts, else the e-mail address, so the user never confirms a blank.
-QString NameToConfirm(const CPerson& person)
-{
-    const QString name = textcodec::ToDisplay(person.Field(CPerson::Name)).trimmed();
-    if (!name.isEmpty())
-        return name;
-    QStringList parts;
-    for (int id : {CPerson::FirstName, CPerson::MiddleName, CPerson::LastName}) {
-        const QString part = textcodec::ToDisplay(person.Field(id)).trimmed();
-        if (!part.isEmpty())
-            parts << part;
-    }
-    if (!parts.isEmpty())
-        return parts.join(QLatin1Char(' '));
-    return textcodec::ToDisplay(person.Field(CPerson::Email)).trimmed();
-}
-
 } // namespace
 
 CPelmoraView::CPelmoraView(QWidget* parent)
@@ -141,6 +124,10 @@ void CPelmoraView::OnInitialUpdate()
 
 void CPelmoraView::OnUpdate(View*, long hint)
 {
+    if (hint == CPelmoraDoc::kHintContactsChanged) {
+        OnContactsChanged(GetDocument()->LastChange());
+        return;
+    }
     m_filter->OnCollectionUpdated();
     if (m_filter->IsActive()) {
         ReportSearchStatus();
@@ -180,6 +167,100 @@ void CPelmoraView::InsertRows(int from, int count)
 {
     for (int i = from + 1; i <= from + count; ++i)
         m_wndList->InsertItemWithData(i, static_cast<std::uint32_t>(i));
+}
+
+bool CPelmoraView::FilterTakesChange(const ContactChange& change)
+{
+    const std::size_t contacts = GetDocument()->m_arrPersons.size();
+    switch (change.kind) {
+    case ContactChange::Kind::Replaced:
+        for (std::size_t i = 0; i < change.count; ++i)
+            m_filter->OnContactChanged(change.position + i);
+        return false;
+    case ContactChange::Kind::Removed:
+        if (change.count == 1)
+            return m_filter->OnContactDeleted(change.position);
+        m_filter->OnCollectionReplaced();
+        return m_filter->IsActive();
+    case ContactChange::Kind::Inserted:
+        // Contacts appended at the end extend the search index; any other insert
+        // (an undone delete) moves positions, and the index is built anew.
+        if (change.position + change.count == contacts)
+            m_filter->OnCollectionUpdated();
+        else
+            m_filter->OnCollectionReplaced();
+        return m_filter->IsActive();
+    }
+    return false;
+}
+
+void CPelmoraView::OnContactsChanged(const ContactChange& change)
+{
+    // While a search text is entered the filter rebuilds the rows it shows.
+    if (FilterTakesChange(change)) {
+        ReportSearchStatus();
+        return;
+    }
+    const auto first = static_cast<std::uint32_t>(change.position + 1); // item data of the first changed contact
+    const auto count = static_cast<std::uint32_t>(change.count);
+    switch (change.kind) {
+    case ContactChange::Kind::Replaced:
+        break;
+    case ContactChange::Kind::Inserted: {
+        // Later contacts moved up; their rows keep their places.
+        for (int row = 0; row < m_wndList->GetItemCount(); ++row)
+            if (const std::uint32_t data = m_wndList->GetItemData(row); data >= first)
+                m_wndList->SetItemData(row, data + count);
+        // A contact coming back goes to the row it was shown in; new ones at the end.
+        int at = change.listRow >= 0 ? std::min(change.listRow, m_wndList->GetItemCount()) : m_wndList->GetItemCount();
+        for (std::uint32_t i = 0; i < count; ++i)
+            m_wndList->InsertItemWithData(at + static_cast<int>(i), first + i);
+        if (change.listRow >= 0)
+            SelectRow(at);
+        break;
+    }
+    case ContactChange::Kind::Removed: {
+        int firstRow = -1;
+        if (count == 1) {
+            for (int row = 0; row < m_wndList->GetItemCount() && firstRow < 0; ++row)
+                if (m_wndList->GetItemData(row) == first)
+                    firstRow = row;
+            if (firstRow >= 0)
+                m_wndList->DeleteItem(firstRow);
+        } else {
+            // Many rows (an import taken back): one pass over the rows that stay.
+            std::vector<std::uint32_t> kept;
+            kept.reserve(static_cast<std::size_t>(m_wndList->GetItemCount()));
+            for (int row = 0; row < m_wndList->GetItemCount(); ++row) {
+                const std::uint32_t data = m_wndList->GetItemData(row);
+                if (data < first || data >= first + count)
+                    kept.push_back(data);
+                else if (firstRow < 0)
+                    firstRow = row;
+            }
+            m_wndList->DeleteAllItems();
+            for (std::size_t row = 0; row < kept.size(); ++row)
+                m_wndList->InsertItemWithData(static_cast<int>(row), kept[row]);
+        }
+        for (int row = 0; row < m_wndList->GetItemCount(); ++row)
+            if (const std::uint32_t data = m_wndList->GetItemData(row); data >= first + count)
+                m_wndList->SetItemData(row, data - count);
+        // The row that took the removed one's place is selected (or the new last one).
+        if (firstRow >= 0 && m_wndList->GetItemCount() > 0)
+            SelectRow(std::min(firstRow, m_wndList->GetItemCount() - 1));
+        break;
+    }
+    }
+    FitRowNumberColumn();
+    m_wndList->viewport()->update();
+    ReportSearchStatus();
+}
+
+void CPelmoraView::SelectRow(int row)
+{
+    m_wndList->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    m_wndList->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_wndList->EnsureVisible(row, false);
 }
 
 void CPelmoraView::OnListGetDispInfo(ListCtrl&, DispInfo& info)
@@ -305,18 +386,10 @@ void CPelmoraView::OnDelete()
     if (!person)
         return;
     const std::size_t position = m_wndList->GetItemData(row) - 1;
-    const QString question = tr("Confirm delete of %1").arg(NameToConfirm(*person));
+    const QString question = tr("Confirm delete of %1").arg(CPelmoraDoc::NameOf(*person));
     if (msgbox::Show(question, msgbox::MB_YESNO | msgbox::MB_ICONQUESTION | msgbox::MB_DEFBUTTON2, this) != msgbox::IDYES)
         return;
-    auto& persons = GetDocument()->m_arrPersons;
-    persons.erase(persons.begin() + static_cast<std::ptrdiff_t>(position));
-    GetDocument()->SetModifiedFlag();
-    // While filtering, the rows left are the shown ones; otherwise every contact's.
-    if (!m_filter->OnContactDeleted(position)) {
-        m_wndList->DeleteAllItems();
-        InsertRows(0, static_cast<int>(persons.size()));
-        m_wndList->viewport()->update();
-    }
+    GetDocument()->RemoveContact(position, row);
     ReportSearchStatus();
 }
 

@@ -16,6 +16,7 @@ class CContactFilter;
 class CContactListCtrl;
 class CQuickFindWnd;
 class CPelmoraDoc;
+struct ContactChange;
 struct GRIDCELLREQUEST;
 
 class CPelmoraView final : public QWidget, public View, public CommandTarget, public ListCtrlOwner {
@@ -73,6 +74,11 @@ protected:
 private:
     void BindCommands();
     void InsertRows(int from, int count);
+    // Follows one change of the collection, keeping the rows' order.
+    // Whether the filter, active, has rebuilt the rows after change (the search index follows it either way).
+    bool FilterTakesChange(const ContactChange& change);
+    void OnContactsChanged(const ContactChange& change);
+    void SelectRow(int row);
     // Widens the row-number column when the largest row number needs more room.
     void FitRowNumberColumn();
     bool HasSelection() const;

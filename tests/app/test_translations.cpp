@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "res/strings.h"
 #include "support/apptesthelpers.h"
+#include "view/importcolumnsdlg.h"
 #include "view/personpropsheet.h"
 
 #include <QAction>
@@ -65,6 +66,11 @@ TEST_F(TranslationsTest, LoadedForItalianTheMainWindowSpeaksItalian)
         for (int i = 0; i < tabs->count(); ++i)
             pages << tabs->tabText(i);
     EXPECT_EQ(pages, (QStringList{"Personale", "Casa", "Lavoro"}));
+
+    // The import's column question names the fields as the list's columns do.
+    EXPECT_EQ(CImportColumnsDlg::ChoiceText(0), QStringLiteral("Ignora"));
+    EXPECT_EQ(CImportColumnsDlg::ChoiceText(CPerson::Cellular), QStringLiteral("Cellulare"));
+    EXPECT_EQ(CImportColumnsDlg::ChoiceText(CPerson::Notes), QStringLiteral("Note"));
 }
 
 TEST_F(TranslationsTest, WithoutACatalogueEveryTextIsAsWritten)

@@ -158,6 +158,19 @@ std::string ParamValue(const Property& property, std::string_view name)
     return {};
 }
 
+bool HasParam(const Property& property, std::string_view name)
+{
+    for (const auto& param : property.params)
+        if (param.first == name)
+            return true;
+    return false;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
 // Splits text at every unescaped separator.
 std::vector<std::string_view> SplitUnescaped(std::string_view text, char separator)
 {
@@ -430,8 +443,11 @@ private:
         const std::string& name = property.name;
         if (name == "N")
             PlaceName(property);
-        else if (name == "FN")
-            Set(property, {CPerson::Name}, "Name", Text(property));
+        else if (name == "FN") {
+            // A display name our own writer composed for a contact that had none.
+            if (!HasParam(property, kComposedParam))
+                Set(property, {CPerson::Name}, "Name", Text(property));
+        }
         else if (name == "NICKNAME")
             Set(property, {CPerson::Nickname}, "Nickname", Join(Components(property, true, ", "), ", "));
         else if (name == "EMAIL")
@@ -485,7 +501,7 @@ private:
     void PlacePhone(const Property& property)
     {
         std::string number = Text(property);
-        if (StartsWithNoCase(number, "tel:"))
+        if (EqualsNoCase(ParamValue(property, "VALUE"), "uri") && StartsWithNoCase(number, "tel:"))
             number.erase(0, 4);
         const std::vector<std::string> types = TypesOf(property);
         const bool home = Has(types, "home");

@@ -15,6 +15,9 @@ namespace vcardfields {
 inline constexpr std::string_view kAppleLabel = "X-ABLABEL";
 // The office location, which no standard property holds.
 inline constexpr std::string_view kOfficeLocation = "X-PELMORA-OFFICE";
+// The parameter that marks an FN composed by the writer for a contact without a
+// display name; such an FN fills no field.
+inline constexpr std::string_view kComposedParam = "X-PELMORA-COMPOSED";
 
 // The property's transfer encoding in upper case ("QUOTED-PRINTABLE", "BASE64",
 // "B", ...), from ENCODING= or a bare 2.1 parameter; empty when none.

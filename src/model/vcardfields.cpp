@@ -48,6 +48,16 @@ int HexValue(char c)
     return -1;
 }
 
+// Whether text holds a backslash or a line-break byte; one pass, where
+// find_first_of would search the set once per character.
+bool HasEscapeOrLineBreak(std::string_view text)
+{
+    for (char c : text)
+        if (c == '\\' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+
 // "=XX" is a byte; anything else, a stray "=" too, stays as it is. Soft line
 // breaks were removed while the lines were joined.
 std::string DecodeQuotedPrintable(std::string_view text)
@@ -197,11 +207,17 @@ public:
         m_quotedPrintable = encoding == "QUOTED-PRINTABLE";
         m_base64 = encoding == "BASE64" || encoding == "B";
         m_charset = UpperCase(ParamValue(property, "CHARSET"));
+        m_utf8 = m_charset.empty() || m_charset == "UTF-8" || m_charset == "UTF8" || m_charset == "US-ASCII"
+              || m_charset == "ASCII";
     }
 
     // One value (or one component of a structured value), raw as written.
     std::string Decode(std::string_view raw) const
     {
+        // Most values are plain UTF-8 text with nothing to decode.
+        if (!m_quotedPrintable && !m_base64 && m_utf8 && !HasEscapeOrLineBreak(raw)
+            && utf8text::IsValid(raw))
+            return std::string(raw);
         std::string bytes = m_quotedPrintable ? DecodeQuotedPrintable(raw)
                           : m_base64          ? DecodeBase64(raw)
                                               : std::string(raw);
@@ -213,8 +229,7 @@ public:
 private:
     std::string ToUtf8(const std::string& bytes) const
     {
-        if (m_charset.empty() || m_charset == "UTF-8" || m_charset == "UTF8" || m_charset == "US-ASCII"
-            || m_charset == "ASCII")
+        if (m_utf8)
             return utf8text::FromText(bytes);
         if (m_charset == "ISO-8859-1" || m_charset == "ISO8859-1" || m_charset == "LATIN1")
             return utf8text::FromLatin1(bytes);
@@ -229,33 +244,28 @@ private:
     const VCardReader::CharsetConverter& m_convert;
     bool m_quotedPrintable = false;
     bool m_base64 = false;
+    bool m_utf8 = true;
     std::string m_charset;
 };
 
-// The lower-case TYPE values of a property, however the version spells them:
-// TYPE=home,work, TYPE=HOME;TYPE=WORK, bare HOME;WORK, quoted lists.
-std::vector<std::string> TypesOf(const Property& property)
+// Whether the property has the TYPE type (given in lower case), however the
+// version spells it: TYPE=home,work, TYPE=HOME;TYPE=WORK, bare HOME;WORK, quoted lists.
+bool HasType(const Property& property, std::string_view type)
 {
-    std::vector<std::string> types;
     for (const auto& [name, value] : property.params) {
         if (!name.empty() && name != "TYPE")
             continue;
         std::string_view rest = value;
-        while (!rest.empty()) {
+        for (;;) {
             const std::size_t comma = rest.find(',');
-            std::string type(rest.substr(0, comma));
-            std::transform(type.begin(), type.end(), type.begin(), Lower);
-            if (!type.empty())
-                types.push_back(std::move(type));
-            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            if (EqualsNoCase(rest.substr(0, comma), type))
+                return true;
+            if (comma == std::string_view::npos)
+                break;
+            rest.remove_prefix(comma + 1);
         }
     }
-    return types;
-}
-
-bool Has(const std::vector<std::string>& types, std::string_view type)
-{
-    return std::find(types.begin(), types.end(), type) != types.end();
+    return false;
 }
 
 // How strongly a property is preferred: PREF=n of version 4.0, or a "pref" type
@@ -271,7 +281,7 @@ int PrefRank(const Property& property)
             return rank;
         return 1;
     }
-    return Has(TypesOf(property), "pref") ? 1 : kNone;
+    return HasType(property, "pref") ? 1 : kNone;
 }
 
 std::string Join(const std::vector<std::string>& parts, std::string_view separator)
@@ -353,8 +363,8 @@ public:
         std::vector<const Property*> preferred;
         std::vector<const Property*> others;
         for (const Property& property : m_card) {
-            const bool ranked = property.name == "EMAIL" || property.name == "TEL" || property.name == "ADR"
-                             || property.name == "URL";
+            const std::string_view name = property.name;
+            const bool ranked = name == "EMAIL" || name == "TEL" || name == "ADR" || name == "URL";
             (ranked && PrefRank(property) < 1000 ? preferred : others).push_back(&property);
         }
         std::stable_sort(preferred.begin(), preferred.end(),
@@ -386,7 +396,7 @@ private:
         const Decoder decoder(property, m_convert);
         std::vector<std::string> components;
         for (std::string_view raw : SplitUnescaped(property.value, ';')) {
-            if (!lists) {
+            if (!lists || raw.find(',') == std::string_view::npos) {
                 components.push_back(decoder.Decode(raw));
                 continue;
             }
@@ -440,7 +450,8 @@ private:
 
     void PlaceOne(const Property& property)
     {
-        const std::string& name = property.name;
+        // Views compare their sizes first, which spares most of the comparisons.
+        const std::string_view name = property.name;
         if (name == "N")
             PlaceName(property);
         else if (name == "FN") {
@@ -493,6 +504,9 @@ private:
         Set(property, {CPerson::LastName}, "Last Name", Component(parts, 0));
         Set(property, {CPerson::FirstName}, "First Name", Component(parts, 1));
         Set(property, {CPerson::MiddleName}, "Middle Name", Component(parts, 2));
+        // Titles are lists of words of their own, joined as a list.
+        if (Component(parts, 3).empty() && Component(parts, 4).empty())
+            return;
         const std::vector<std::string> titles = Components(property, true, ", ");
         AddExtra(property, "Name prefix", Component(titles, 3));
         AddExtra(property, "Name suffix", Component(titles, 4));
@@ -503,18 +517,18 @@ private:
         std::string number = Text(property);
         if (EqualsNoCase(ParamValue(property, "VALUE"), "uri") && StartsWithNoCase(number, "tel:"))
             number.erase(0, 4);
-        const std::vector<std::string> types = TypesOf(property);
-        const bool home = Has(types, "home");
-        const bool work = Has(types, "work");
-        if (Has(types, "cell") || Has(types, "car"))
+        const bool home = HasType(property, "home");
+        const bool work = HasType(property, "work");
+        const bool fax = HasType(property, "fax");
+        if (HasType(property, "cell") || HasType(property, "car"))
             Set(property, {CPerson::Cellular}, "Cellular", number);
-        else if (Has(types, "pager"))
+        else if (HasType(property, "pager"))
             Set(property, {CPerson::Pager}, "Pager", number);
-        else if (Has(types, "fax") && home)
+        else if (fax && home)
             Set(property, {CPerson::HomeFax}, "Home Fax", number);
-        else if (Has(types, "fax") && work)
+        else if (fax && work)
             Set(property, {CPerson::BusinessFax}, "Business Fax", number);
-        else if (Has(types, "fax"))
+        else if (fax)
             Set(property, {CPerson::HomeFax, CPerson::BusinessFax}, "Fax", number);
         else if (home)
             Set(property, {CPerson::HomePhone}, "Home Phone", number);
@@ -551,13 +565,12 @@ private:
         if (std::all_of(std::begin(values), std::end(values), [](const std::string& v) { return v.empty(); }))
             return;
 
-        const std::vector<std::string> types = TypesOf(property);
         const AddressFields* target = nullptr;
         std::string_view label = "Address";
-        if (Has(types, "home")) {
+        if (HasType(property, "home")) {
             label = "Home Address";
             target = IsFree(kHomeAddress) ? &kHomeAddress : nullptr;
-        } else if (Has(types, "work")) {
+        } else if (HasType(property, "work")) {
             label = "Business Address";
             target = IsFree(kBusinessAddress) ? &kBusinessAddress : nullptr;
         } else {
@@ -579,7 +592,7 @@ private:
 
     void PlaceWebPage(const Property& property)
     {
-        if (Has(TypesOf(property), "work"))
+        if (HasType(property, "work"))
             Set(property, {CPerson::BusinessWebPage}, "Business Web Page", Text(property));
         else
             Set(property, {CPerson::PersonalWebPage}, "Personal Web Page", Text(property));

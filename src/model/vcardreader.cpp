@@ -35,6 +35,15 @@ bool IsBlank(std::string_view line)
     return Trim(line).empty();
 }
 
+// Names and groups are letters, digits and hyphens (underscores too, which some
+// writers use in their extensions).
+bool IsName(std::string_view name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
 // Properties whose values are never text a person typed: pictures, keys, sounds,
 // an embedded card, and the extensions of other programs. They are skipped
 // without their values being kept, and counted.
@@ -224,16 +233,23 @@ VCardReader::LineKind VCardReader::ReadProperty(Property& property)
             ReadLine(&m_line, m_version != 21);
             colon = FindValueStart(m_line);
         }
-        if (colon != std::string::npos)
-            break;
+        if (colon != std::string::npos) {
+            ParseHead(std::string_view(m_line).substr(0, colon), property);
+            if (!property.name.empty() && IsName(property.name) && IsName(property.group))
+                break;
+            // Not a name a writer can have meant: the line and its folds are passed over.
+            property.group.clear();
+            property.params.clear();
+            ReadContinuations(nullptr, false, false);
+        }
         // A line that is no property (stray text between or inside cards).
     }
-    ParseHead(std::string_view(m_line).substr(0, colon), property);
     const std::string_view firstValue = std::string_view(m_line).substr(colon + 1);
 
-    if (property.name == "BEGIN" || property.name == "END") {
+    const std::string_view name = property.name;
+    if (name == "BEGIN" || name == "END") {
         if (EqualsNoCase(Trim(firstValue), "VCARD"))
-            return property.name == "BEGIN" ? LineKind::Begin : LineKind::End;
+            return name == "BEGIN" ? LineKind::Begin : LineKind::End;
     }
 
     const std::string encoding = vcardfields::Encoding(property);
@@ -243,7 +259,10 @@ VCardReader::LineKind VCardReader::ReadProperty(Property& property)
         const bool emptyValue = IsBlank(firstValue);
         ReadContinuations(nullptr, quotedPrintable, base64Lines);
         CountSkipped(property.name);
-        property.value = emptyValue ? "" : "-";
+        // The value is not kept; only whether there was one (an AGENT without one
+        // holds its card on the lines after it).
+        if (!emptyValue)
+            property.value.push_back('-');
         return LineKind::Skipped;
     }
     property.value.assign(firstValue);
@@ -359,8 +378,9 @@ bool VCardReader::ReadCard(CPerson& person)
                 m_pendingBegin = true; // this card had no END
                 break;
             }
-            agentBefore = kind == LineKind::Skipped && property.name == "AGENT" && property.value.empty();
-            if (property.name == "VERSION") {
+            const std::string_view name = property.name;
+            agentBefore = kind == LineKind::Skipped && name == "AGENT" && property.value.empty();
+            if (name == "VERSION") {
                 const std::string_view version = Trim(property.value);
                 m_version = version.starts_with("4") ? 40 : version.starts_with("3") ? 30 : 21;
                 continue;

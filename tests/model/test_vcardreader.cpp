@@ -1,12 +1,14 @@
 // The vCard reader: the three versions in the shapes real exports take, the
 // placement of properties in fields, and what bad input leaves behind.
 #include "model/vcardreader.h"
+#include "model/vcardwriter.h"
 
 #include "support/fixtures.h"
 #include "support/persontesthelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -174,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P(Properties, VCardPlacement, testing::Values(
                   "FN:Z\r\nUID:123\r\nREV:2020\r\nPRODID:x\r\n", {{CPerson::Name, "Z"}}},
     PlacementCase{"FoldedNameAndParameters",
                   "EMA\r\n IL;TYPE=\r\n work:f@x\r\n", {{CPerson::Email, "f@x"}}},
+    PlacementCase{"LinesWithoutAPropertyNameArePassedOver",
+                  "E\rMAIL:x@y\r\n :folded\r\nsome text\r\n:no name\r\nEMAIL:a@b\r\n",
+                  {{CPerson::Email, "a@b"}}},
     PlacementCase{"LineFeedOnlyLineEnds",
                   "FN:Lf\nNOTE:one\n two\n", {{CPerson::Name, "Lf"}, {CPerson::Notes, "onetwo"}}}));
 
@@ -242,4 +247,25 @@ TEST(VCardDetection, TellsVCardFromCsvByContent)
     EXPECT_FALSE(VCardReader::LooksLikeVCard("First Name,Last Name\r\nBEGIN:VCARD"));
     EXPECT_FALSE(VCardReader::LooksLikeVCard("BEGIN:VCAL"));
     EXPECT_FALSE(VCardReader::LooksLikeVCard(""));
+}
+
+// Inputs the fuzzer found: both windows agree, and what was read writes and reads back.
+TEST(VCardFuzzRegressions, ReadTheSameAndRoundTrip)
+{
+    const std::filesystem::path dir = std::filesystem::path(PELMORA_FIXTURES_DIR) / "../../fuzz/regressions";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!entry.path().filename().string().starts_with("vcardimport-"))
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(bytes.empty());
+        const std::string file = bytes.substr(1);
+        const std::size_t window = CsvInput::kMinWindow + static_cast<unsigned char>(bytes[0]) % 13;
+        const Read normal = ReadText(file);
+        EXPECT_EQ(ReadText(file, window).persons, normal.persons) << entry.path();
+        EXPECT_EQ(ReadText(vcardwriter::Write(normal.persons)).persons, normal.persons) << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }

@@ -9,6 +9,10 @@ namespace {
 
 constexpr MenuItem kSeparator{};
 
+constexpr std::array kExportMenu{
+    MenuItem{ID_FILE_EXPORT_VCARD, "&vCard...", {}},
+    MenuItem{ID_FILE_EXPORT_CSV, "&Comma Separated Values...", {}},
+};
 constexpr std::array kFileMenu{
     MenuItem{ID_FILE_NEW, "&New\tCtrl+N", {}},
     kSeparator,
@@ -16,6 +20,7 @@ constexpr std::array kFileMenu{
     MenuItem{ID_DELETE, "&Delete", {}},
     kSeparator,
     MenuItem{ID_FILE_IMPORT, "&Import...", {}},
+    MenuItem{0, "&Export", kExportMenu},
     kSeparator,
     MenuItem{ID_APP_EXIT, "E&xit", {}},
 };

@@ -41,6 +41,9 @@ inline constexpr int ID_DIAL_HOME                = 32787;
 inline constexpr int ID_DIAL_BUSINESS            = 32788;
 inline constexpr int ID_EMAIL                    = 32789;
 inline constexpr int ID_VIEW_START_AT_LOGIN      = 32900;
+// Exchange: export as vCard or CSV
+inline constexpr int ID_FILE_EXPORT_VCARD        = 32950;
+inline constexpr int ID_FILE_EXPORT_CSV          = 32951;
 
 // Commands of the grid list control's header menu: ID_GRID_* in gridlist/gridcommands.h
 

@@ -64,6 +64,9 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
     {ID_EDIT_UNDO, "Undo the last action\nUndo"},
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
+    // Exchange
+    {ID_FILE_EXPORT_VCARD, "Export contacts as a vCard file for phones and other address books\nExport vCard"},
+    {ID_FILE_EXPORT_CSV, "Export contacts as a comma separated file\nExport CSV"},
 };
 
 std::string_view Line(int id, int index)

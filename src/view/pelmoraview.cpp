@@ -6,9 +6,12 @@
 #include "platform/textcodec.h"
 #include "res/resource.h"
 #include "view/contactactions.h"
+#include "view/contactexport.h"
 #include "view/contactlistctrl.h"
 
+#include <QMainWindow>
 #include <QResizeEvent>
+#include <QStatusBar>
 #include <array>
 
 namespace {
@@ -212,10 +215,39 @@ void CPelmoraView::BindCommands()
         ui.SetCheck(m_wndList->GetPreviewHeight() > 0);
         ui.Enable(m_wndList->GetCategorySet() == nullptr);
     });
+    BindExchangeCommands();
     for (int id : {ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_EMAIL}) {
         OnCommand(id, [this, id] { contactactions::Run(id, m_wndList->SelectedPerson()); });
         OnUpdateCommand(id, [this, id](CmdUI& ui) { ui.Enable(contactactions::IsEnabled(id, m_wndList->SelectedPerson())); });
     }
+}
+
+// ---- exchange: export, clipboard, dropped files ----------------------------------
+
+void CPelmoraView::BindExchangeCommands()
+{
+    for (const auto& [id, format] : {std::pair{ID_FILE_EXPORT_VCARD, contactexport::Format::VCard},
+                                    std::pair{ID_FILE_EXPORT_CSV, contactexport::Format::Csv}}) {
+        OnCommand(id, [this, format] { OnExport(format); });
+        OnUpdateCommand(id, [this](CmdUI& ui) { ui.Enable(GetDocument() && !GetDocument()->m_arrPersons.empty()); });
+    }
+}
+
+void CPelmoraView::OnExport(contactexport::Format format)
+{
+    CPelmoraDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const std::vector<CPerson> selected = contactexport::SelectedContacts(*m_wndList);
+    const QString status = contactexport::Export(window(), format, doc->m_arrPersons, selected);
+    if (!status.isEmpty())
+        ShowStatus(status);
+}
+
+void CPelmoraView::ShowStatus(const QString& text)
+{
+    if (auto* frame = qobject_cast<QMainWindow*>(window()))
+        frame->statusBar()->showMessage(text);
 }
 
 void CPelmoraView::OnDelete()

@@ -5,6 +5,7 @@
 #include "platform/commandrouting.h"
 #include "platform/document.h"
 #include "platform/listctrl.h"
+#include "view/contactexport.h"
 
 #include <QFont>
 #include <QWidget>
@@ -48,6 +49,9 @@ protected:
 
 private:
     void BindCommands();
+    void BindExchangeCommands();
+    void OnExport(contactexport::Format format);
+    void ShowStatus(const QString& text);
     void InsertRows(int from, int count);
     bool HasSelection() const;
 

@@ -6,6 +6,7 @@
 #include "platform/textcodec.h"
 #include "res/resource.h"
 #include "view/contactactions.h"
+#include "view/contactclipboard.h"
 #include "view/contactexport.h"
 #include "view/contactlistctrl.h"
 
@@ -231,6 +232,38 @@ void CPelmoraView::BindExchangeCommands()
         OnCommand(id, [this, format] { OnExport(format); });
         OnUpdateCommand(id, [this](CmdUI& ui) { ui.Enable(GetDocument() && !GetDocument()->m_arrPersons.empty()); });
     }
+    OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    OnUpdateCommand(ID_EDIT_COPY, [this](CmdUI& ui) { ui.Enable(HasSelection()); });
+}
+
+// The selected rows as the grid shows them: the shown columns in their order,
+// separated by tabs, one line per row.
+QString CPelmoraView::SelectedRowsText() const
+{
+    QString text;
+    for (int row = m_wndList->GetNextItem(-1, LVNI_SELECTED); row >= 0;
+         row = m_wndList->GetNextItem(row, LVNI_SELECTED)) {
+        for (int column = 0; column < m_wndList->GetColumnCount(); ++column) {
+            QString cell = m_wndList->GetCellText(row, column);
+            cell.replace(QLatin1String("\r\n"), QLatin1String(" "));
+            for (QChar& c : cell)
+                if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                    c = QLatin1Char(' ');
+            if (column > 0)
+                text += QLatin1Char('\t');
+            text += cell;
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void CPelmoraView::OnEditCopy()
+{
+    const std::vector<CPerson> selected = contactexport::SelectedContacts(*m_wndList);
+    if (selected.empty())
+        return;
+    contactclipboard::Copy(selected, SelectedRowsText());
 }
 
 void CPelmoraView::OnExport(contactexport::Format format)

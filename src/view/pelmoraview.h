@@ -37,6 +37,8 @@ public:
     // Commands.
     void OnDelete();
     void OnNotes();
+    // Ctrl+C: the selected contact as vCard and as the row's text.
+    void OnEditCopy();
 
     CContactListCtrl& List() const { return *m_wndList; }
 
@@ -51,6 +53,7 @@ private:
     void BindCommands();
     void BindExchangeCommands();
     void OnExport(contactexport::Format format);
+    QString SelectedRowsText() const;
     void ShowStatus(const QString& text);
     void InsertRows(int from, int count);
     bool HasSelection() const;

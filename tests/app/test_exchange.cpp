@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QStatusBar>
 #include <sstream>
 
@@ -137,4 +139,29 @@ TEST_F(ExchangeTest, ExportNeedsContacts)
     Start({});
     EXPECT_FALSE(Enabled(ID_FILE_EXPORT_VCARD));
     EXPECT_FALSE(Enabled(ID_FILE_EXPORT_CSV));
+}
+
+TEST_F(ExchangeTest, CopyPutsTheSelectedContactOnTheClipboardAsVCardAndText)
+{
+    const std::vector<CPerson> persons = {Contact("Ann Lee", "line one\r\nline two"), Contact("Bo Kim")};
+    Start(persons);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    // Nothing selected: nothing to copy, the clipboard keeps what it had.
+    EXPECT_FALSE(Enabled(ID_EDIT_COPY));
+    m_app->GetView()->OnEditCopy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    Select(0);
+    Run(ID_EDIT_COPY);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasFormat(QStringLiteral("text/vcard")));
+    EXPECT_EQ(ReadVCards(data->data(QStringLiteral("text/vcard"))), std::vector<CPerson>{persons[0]});
+    // The text is the row as shown: the row number first, tabs between the columns,
+    // the notes' line break flattened.
+    const QString text = data->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("1\t\t\t\tAnn Lee\t"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n")));
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 1);
 }

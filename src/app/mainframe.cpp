@@ -1,5 +1,6 @@
 #include "app/mainframe.h"
 
+#include "app/filedrop.h"
 #include "app/menubuilder.h"
 #include "app/systemtray.h"
 #include "platform/document.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -69,6 +72,7 @@ CMainFrame::CMainFrame(Document& document, QWidget* view, CommandTarget* viewTar
     resize(size);
 
     qApp->installEventFilter(this);
+    setAcceptDrops(true);
     UpdateIndicators();
     mainwindow::Set(this, &m_router);
     if (startInTray)
@@ -259,4 +263,29 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     event->accept();
     emit closed();
+}
+
+// ---- dropped files ------------------------------------------------------------
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!filedrop::ImportableFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!filedrop::ImportableFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList files = filedrop::ImportableFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop returns: an import may show a dialog, which must not run
+    // inside the file manager's drag.
+    QMetaObject::invokeMethod(this, [this, files] { emit filesDropped(files); }, Qt::QueuedConnection);
 }

@@ -1,9 +1,11 @@
 #include "model/vcardreader.h"
 
 #include "model/vcardfields.h"
+#include "platform/hugepages.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -403,7 +405,18 @@ std::size_t VCardReader::AppendCards(std::vector<CPerson>& persons)
 {
     const std::size_t before = persons.size();
     CPerson person;
-    while (ReadCard(person))
+    while (ReadCard(person)) {
+        if (persons.size() == persons.capacity()) {
+            // Grown by hand so that the new block is backed by huge pages: a large
+            // file would otherwise fault in every 4 KiB of contacts one by one.
+            std::vector<CPerson> grown;
+            const std::size_t wanted = std::max<std::size_t>(64, persons.capacity() * 2);
+            grown.reserve(wanted);
+            hugepages::Advise(grown.data(), wanted * sizeof(CPerson));
+            std::move(persons.begin(), persons.end(), std::back_inserter(grown));
+            persons.swap(grown);
+        }
         persons.push_back(std::move(person));
+    }
     return persons.size() - before;
 }

@@ -401,9 +401,10 @@ bool VCardReader::ReadCard(CPerson& person)
     }
 }
 
-std::size_t VCardReader::AppendCards(std::vector<CPerson>& persons)
+std::size_t VCardReader::AppendCards(std::vector<CPerson>& persons, const std::function<bool(std::size_t)>& goOn)
 {
     const std::size_t before = persons.size();
+    m_stopped = false;
     CPerson person;
     while (ReadCard(person)) {
         if (persons.size() == persons.capacity()) {
@@ -417,6 +418,10 @@ std::size_t VCardReader::AppendCards(std::vector<CPerson>& persons)
             persons.swap(grown);
         }
         persons.push_back(std::move(person));
+        if (goOn && (persons.size() - before) % kProgressEvery == 0 && !goOn(m_bytesRead)) {
+            m_stopped = true;
+            break;
+        }
     }
     return persons.size() - before;
 }

@@ -38,7 +38,12 @@ public:
     bool ReadCard(CPerson& person);
 
     // Reads every remaining card and appends it to persons; returns how many.
-    std::size_t AppendCards(std::vector<CPerson>& persons);
+    // goOn, when given, is asked with BytesRead() after every kProgressEvery cards;
+    // false stops the reading there (the cards read so far stay appended).
+    static constexpr std::size_t kProgressEvery = 1000;
+    std::size_t AppendCards(std::vector<CPerson>& persons, const std::function<bool(std::size_t)>& goOn = {});
+    // Whether goOn stopped the last AppendCards.
+    bool Stopped() const { return m_stopped; }
 
     bool ReadError() const { return m_input.ReadError(); }
     // Bytes consumed so far, for a progress display.
@@ -80,6 +85,7 @@ private:
     std::size_t m_bytesRead = 0;
     int m_version = 21; // of the card being read: 21, 30 or 40
     bool m_pendingBegin = false;
+    bool m_stopped = false;
     std::string m_line;
     bool m_hasPending = false;
     std::string m_pending;

@@ -269,3 +269,29 @@ TEST(VCardFuzzRegressions, ReadTheSameAndRoundTrip)
     }
     EXPECT_GT(checked, 0);
 }
+
+TEST(VCardProgress, AskedEveryThousandCardsAndStopsWhenTold)
+{
+    std::string text;
+    for (int i = 0; i < 2500; ++i)
+        text += Card("FN:P" + std::to_string(i) + "\r\n");
+    std::istringstream in(text, std::ios::binary);
+    VCardReader reader(in);
+    std::vector<std::size_t> asked;
+    std::vector<CPerson> persons;
+    reader.AppendCards(persons, [&](std::size_t bytes) {
+        asked.push_back(bytes);
+        return asked.size() < 2;
+    });
+    EXPECT_TRUE(reader.Stopped());
+    EXPECT_EQ(persons.size(), 2000u);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_LT(asked[0], asked[1]);
+    EXPECT_LT(asked[1], text.size());
+
+    // Going on reads the rest.
+    reader.AppendCards(persons, [](std::size_t) { return true; });
+    EXPECT_FALSE(reader.Stopped());
+    ASSERT_EQ(persons.size(), 2500u);
+    EXPECT_EQ(persons.back().Field(CPerson::Name), "P2499");
+}

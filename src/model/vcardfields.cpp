@@ -270,9 +270,11 @@ bool HasType(const Property& property, std::string_view type)
 
 // How strongly a property is preferred: PREF=n of version 4.0, or a "pref" type
 // (1); properties without preference rank last.
+constexpr int kNoPreference = 1000;
+
 int PrefRank(const Property& property)
 {
-    constexpr int kNone = 1000;
+    constexpr int kNone = kNoPreference;
     const std::string pref = ParamValue(property, "PREF");
     if (!pref.empty()) {
         int rank = kNone;
@@ -359,21 +361,25 @@ public:
 
     void Run()
     {
-        // Preferred addresses and numbers first, so that they win the fields.
-        std::vector<const Property*> preferred;
-        std::vector<const Property*> others;
+        // Preferred addresses and numbers first, so that they win the fields; the
+        // rest in the order of the card (most cards prefer nothing, and then
+        // nothing is collected).
+        std::vector<std::pair<int, const Property*>> preferred;
         for (const Property& property : m_card) {
             const std::string_view name = property.name;
-            const bool ranked = name == "EMAIL" || name == "TEL" || name == "ADR" || name == "URL";
-            (ranked && PrefRank(property) < 1000 ? preferred : others).push_back(&property);
+            if (name == "ADR")
+                m_hasAddress = true;
+            if (name == "EMAIL" || name == "TEL" || name == "ADR" || name == "URL")
+                if (const int rank = PrefRank(property); rank < kNoPreference)
+                    preferred.emplace_back(rank, &property);
         }
         std::stable_sort(preferred.begin(), preferred.end(),
-                         [](const Property* a, const Property* b) { return PrefRank(*a) < PrefRank(*b); });
-        m_hasAddress = std::any_of(m_card.begin(), m_card.end(), [](const Property& p) { return p.name == "ADR"; });
-        for (const Property* property : preferred)
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [rank, property] : preferred)
             PlaceOne(*property);
-        for (const Property* property : others)
-            PlaceOne(*property);
+        for (const Property& property : m_card)
+            if (std::none_of(preferred.begin(), preferred.end(), [&](const auto& p) { return p.second == &property; }))
+                PlaceOne(property);
 
         std::string notes = Join(m_notes, kLineBreak);
         const std::string extra = Join(m_extra, kLineBreak);

@@ -179,6 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Properties, VCardPlacement, testing::Values(
     PlacementCase{"LinesWithoutAPropertyNameArePassedOver",
                   "E\rMAIL:x@y\r\n :folded\r\nsome text\r\n:no name\r\nEMAIL:a@b\r\n",
                   {{CPerson::Email, "a@b"}}},
+    PlacementCase{"UnknownEncodingKeepsTheTextBase64IsDecoded",
+                  "NOTE;ENCODING=X-UUENCODE:abc\r\nTITLE;ENCODING=b:aGVsbG8=\r\n",
+                  {{CPerson::Notes, "abc"}, {CPerson::JobTitle, "hello"}}},
     PlacementCase{"LineFeedOnlyLineEnds",
                   "FN:Lf\nNOTE:one\n two\n", {{CPerson::Name, "Lf"}, {CPerson::Notes, "onetwo"}}}));
 
@@ -193,6 +196,14 @@ TEST(VCardBadInput, CardBoundariesThatDoNotPair)
                                "BEGIN:VCARD\r\nVERSION:3.0\r\nEND:VCARD\r\n" // nothing in it
                                "BEGIN:VCARD\r\nFN:Three");
     ExpectPersonsEqual(read.persons, {{{CPerson::Name, "One"}}, {{CPerson::Name, "Two"}}, {{CPerson::Name, "Three"}}});
+}
+
+TEST(VCardBadInput, AnAgentsNestedCardIsPassedOver)
+{
+    const Read read = ReadText("BEGIN:VCARD\r\nVERSION:2.1\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Inner\r\n"
+                               "END:VCARD\r\nFN:Outer\r\nEND:VCARD\r\n");
+    ExpectPersonsEqual(read.persons, {{{CPerson::Name, "Outer"}}});
+    EXPECT_EQ(read.skipped, (Skips{{"AGENT", 1}}));
 }
 
 TEST(VCardBadInput, TextThatIsNoUtf8OrOfAnUnknownCharset)

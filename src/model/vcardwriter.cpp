@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace vcardwriter {
 
@@ -155,10 +156,12 @@ void AppendFolded(std::string_view line, std::string& out)
         out += kLineBreak;
 }
 
-std::string ContentUid(const CPerson& person)
+std::string ContentUid(const CPerson& person, std::size_t occurrence)
 {
     const std::uint64_t high = Hash(person, 0xCBF29CE484222325ULL);
-    const std::uint64_t low = Hash(person, 0x84222325CBF29CE4ULL);
+    std::uint64_t low = Hash(person, 0x84222325CBF29CE4ULL);
+    if (occurrence > 0)
+        low ^= (occurrence + 1) * 0x9E3779B97F4A7C15ULL;
     unsigned char bytes[16];
     for (int i = 0; i < 8; ++i) {
         bytes[i] = static_cast<unsigned char>(high >> (56 - 8 * i));
@@ -178,7 +181,7 @@ std::string ContentUid(const CPerson& person)
     return uid;
 }
 
-void AppendCard(const CPerson& person, std::string& out)
+void AppendCard(const CPerson& person, std::string& out, std::size_t occurrence)
 {
     AppendFolded("BEGIN:VCARD", out);
     AppendFolded("VERSION:3.0", out);
@@ -209,15 +212,18 @@ void AppendCard(const CPerson& person, std::string& out)
     AppendText(out, "TITLE", person, CPerson::JobTitle);
     AppendText(out, vcardfields::kOfficeLocation, person, CPerson::OfficeLocation);
     AppendText(out, "NOTE", person, CPerson::Notes);
-    AppendProperty(out, "UID", ContentUid(person));
+    AppendProperty(out, "UID", ContentUid(person, occurrence));
     AppendFolded("END:VCARD", out);
 }
 
 std::string Write(std::span<const CPerson> persons)
 {
     std::string out;
+    // Occurrences of equal contacts, found by their content hash (equal contacts
+    // have equal hashes; a collision only counts a contact one higher).
+    std::unordered_map<std::uint64_t, std::size_t> seen;
     for (const CPerson& person : persons)
-        AppendCard(person, out);
+        AppendCard(person, out, seen[Hash(person, 0xCBF29CE484222325ULL)]++);
     return out;
 }
 

@@ -127,6 +127,14 @@ TEST(VCardWriter, UidStaysForTheSameContentAndChangesWithIt)
     const CPerson d = MakePerson({{CPerson::FirstName, "a"}, {CPerson::LastName, "b"}});
     EXPECT_NE(vcardwriter::ContentUid(c), vcardwriter::ContentUid(d));
     EXPECT_EQ(vcardwriter::ContentUid(a).size(), std::string("urn:uuid:").size() + 36);
+
+    // The same contact twice in one file gets two identifiers, the first its own.
+    const std::vector<CPerson> twice = {a, c, a};
+    const std::string text = vcardwriter::Write(twice);
+    const std::size_t first = text.find("UID:" + vcardwriter::ContentUid(a) + "\r\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find("UID:" + vcardwriter::ContentUid(a) + "\r\n", first + 1), std::string::npos);
+    EXPECT_NE(text.find("UID:" + vcardwriter::ContentUid(a, 1) + "\r\n"), std::string::npos);
 }
 
 TEST(ExportWriters, Windows1252TextBecomesUtf8)

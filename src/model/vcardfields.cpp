@@ -218,27 +218,38 @@ public:
         if (!m_quotedPrintable && !m_base64 && m_utf8 && !HasEscapeOrLineBreak(raw)
             && utf8text::IsValid(raw))
             return std::string(raw);
-        std::string bytes = m_quotedPrintable ? DecodeQuotedPrintable(raw)
+        std::string bytes = m_quotedPrintable ? Unescape(DecodeQuotedPrintable(raw))
                           : m_base64          ? DecodeBase64(raw)
-                                              : std::string(raw);
-        if (!m_base64)
-            bytes = Unescape(bytes);
-        return NormaliseLineBreaks(ToUtf8(bytes));
+                                              : Unescape(raw);
+        // Unescaping writes CR LF; other line-break bytes come from a transfer
+        // encoding, a character set, or a stray CR in the line.
+        const bool lineBreakBytes = m_quotedPrintable || m_base64 || !m_utf8
+                                 || raw.find_first_of("\r\n") != std::string_view::npos;
+        std::string text = ToUtf8(std::move(bytes));
+        return lineBreakBytes ? NormaliseLineBreaks(std::move(text)) : text;
     }
 
 private:
-    std::string ToUtf8(const std::string& bytes) const
+    // bytes itself when it is valid UTF-8, else read as Windows-1252.
+    static std::string Utf8OrWindows1252(std::string bytes)
+    {
+        if (utf8text::IsValid(bytes))
+            return bytes;
+        return utf8text::FromWindows1252(bytes);
+    }
+
+    std::string ToUtf8(std::string bytes) const
     {
         if (m_utf8)
-            return utf8text::FromText(bytes);
+            return Utf8OrWindows1252(std::move(bytes));
         if (m_charset == "ISO-8859-1" || m_charset == "ISO8859-1" || m_charset == "LATIN1")
             return utf8text::FromLatin1(bytes);
         if (m_charset == "WINDOWS-1252" || m_charset == "CP1252")
             return utf8text::FromWindows1252(bytes);
         std::string converted;
         if (m_convert && m_convert(m_charset, bytes, converted))
-            return utf8text::FromText(converted);
-        return utf8text::FromText(bytes);
+            return Utf8OrWindows1252(std::move(converted));
+        return Utf8OrWindows1252(std::move(bytes));
     }
 
     const VCardReader::CharsetConverter& m_convert;

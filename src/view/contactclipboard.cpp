@@ -20,6 +20,23 @@ void Copy(std::span<const CPerson> persons, const QString& plainText)
     QGuiApplication::clipboard()->setMimeData(data); // the clipboard owns it
 }
 
+bool HasVCard(const QMimeData* data)
+{
+    if (data == nullptr)
+        return false;
+    if (data->hasFormat(QString::fromLatin1(kVCardMime)) || data->hasFormat(QString::fromLatin1(kOldVCardMime)))
+        return true;
+    if (!data->hasText())
+        return false;
+    const QByteArray head = data->text().left(256).toUtf8();
+    return VCardReader::LooksLikeVCard(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+}
+
+bool ClipboardHasVCard()
+{
+    return HasVCard(QGuiApplication::clipboard()->mimeData());
+}
+
 std::string VCardBytes(const QMimeData* data)
 {
     if (data == nullptr)
@@ -30,13 +47,10 @@ std::string VCardBytes(const QMimeData* data)
             return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         }
     }
-    if (data->hasText()) {
-        const QByteArray text = data->text().toUtf8();
-        const std::string_view view(text.constData(), static_cast<std::size_t>(text.size()));
-        if (VCardReader::LooksLikeVCard(view.substr(0, 256)))
-            return std::string(view);
-    }
-    return {};
+    if (!HasVCard(data))
+        return {};
+    const QByteArray text = data->text().toUtf8();
+    return std::string(text.constData(), static_cast<std::size_t>(text.size()));
 }
 
 std::string ClipboardVCardBytes()

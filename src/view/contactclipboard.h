@@ -19,6 +19,10 @@ inline constexpr const char* kOldVCardMime = "text/x-vcard";
 // Puts persons on the clipboard as vCard and plainText as text.
 void Copy(std::span<const CPerson> persons, const QString& plainText);
 
+// Whether data holds contacts to paste (without copying them out).
+bool HasVCard(const QMimeData* data);
+bool ClipboardHasVCard();
+
 // The vCard bytes data holds, or empty when it holds none.
 std::string VCardBytes(const QMimeData* data);
 // The same for the system clipboard.

@@ -1,6 +1,8 @@
 // Importing a 100,000-record export in the Outlook Express layout, from memory
 // and from a file on disk.
+#include "model/csvimporter.h"
 #include "model/csvparser.h"
+#include "model/textdecoder.h"
 
 #include "model_contacts.h"
 
@@ -122,6 +124,26 @@ void BM_ImportFromFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_ImportFromFile)->Unit(benchmark::kMillisecond);
+
+// The whole import as the document runs it: the file decoded, the separator
+// looked up, the columns placed by name, the summary kept.
+void BM_ImportThroughImporter(benchmark::State& state)
+{
+    const std::string& bytes = CsvBytes();
+    for (auto _ : state) {
+        MemoryBuffer buffer(bytes);
+        const auto open = [&]() -> std::unique_ptr<std::istream> {
+            buffer.pubseekpos(0);
+            return DecodedImportStream(std::make_unique<std::istream>(&buffer));
+        };
+        const CsvImporter::Result result = CsvImporter::Run(open, {});
+        if (result.persons.size() != 100000)
+            state.SkipWithError("wrong number of contacts");
+        benchmark::DoNotOptimize(result.persons.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ImportThroughImporter)->Unit(benchmark::kMillisecond);
 
 // The parser alone: records parsed into one reused contact, nothing kept.
 void BM_ParseOnly(benchmark::State& state)

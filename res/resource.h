@@ -57,6 +57,7 @@ inline constexpr int ID_EDIT_COPY                = ID_GRID_EDIT_COPY;
 inline constexpr int ID_EDIT_CUT                 = ID_GRID_EDIT_CUT;
 inline constexpr int ID_EDIT_PASTE               = ID_GRID_EDIT_PASTE;
 inline constexpr int ID_EDIT_UNDO                = ID_GRID_EDIT_UNDO;
+inline constexpr int ID_EDIT_REDO                = 57644;
 inline constexpr int ID_APP_ABOUT                = 57664;
 inline constexpr int ID_APP_EXIT                 = 57665;
 inline constexpr int ID_NEXT_PANE                = 57680;

@@ -36,6 +36,12 @@ public:
     // Command 32777: hide the tray icon and show the window.
     void OnDisplayPelmora();
 
+    // Shows text in the message pane until the next message replaces it.
+    void ShowStatus(const QString& text);
+
+    // The Action menu's commands as a context menu at globalPos (the list's row menu).
+    void ShowActionMenu(QPoint globalPos);
+
     // Shows the lock-key states in the CAP, NUM and SCRL panes.
     void UpdateIndicators();
 

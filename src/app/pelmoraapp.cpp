@@ -13,6 +13,7 @@
 #include "platform/recentfilelist.h"
 #include "res/resource.h"
 #include "res/strings.h"
+#include "view/importcolumnsdlg.h"
 #include "view/pelmoraview.h"
 #include "view/personpropsheet.h"
 
@@ -29,6 +30,7 @@ CPelmoraApp::CPelmoraApp()
     OnUpdateCommand(ID_VIEW_START_AT_LOGIN, [this](CmdUI& ui) { ui.SetCheck(m_autostart->IsOn()); });
     // New contacts are entered in the same property sheet that edits them.
     CPelmoraDoc::SetContactEditor(&CPersonPropSheet::Edit);
+    CPelmoraDoc::SetColumnMapper(&CImportColumnsDlg::Ask);
 }
 
 CPelmoraApp::~CPelmoraApp()
@@ -46,7 +48,7 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
 
 bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 {
-    msgbox::SetCaption(QString::fromUtf8(res::String(IDS_APP_TITLE).data()));
+    msgbox::SetCaption(res::Text(IDS_APP_TITLE));
 
     m_hIcon = icons::Bundled(QStringLiteral("pelmora"));
     if (m_hIcon.isNull()) {
@@ -83,6 +85,26 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
     auto* view = m_view;
     m_document->AddView(view);
     m_frame = std::make_unique<CMainFrame>(*m_document, view, view, this, options.startInTray);
+    view->SetRowMenu([frame = m_frame.get()](QPoint globalPos) { frame->ShowActionMenu(globalPos); });
+    const auto showStatus = [frame = m_frame.get()](const QString& text) { frame->ShowStatus(text); };
+    m_document->SetStatusReporter(showStatus);
+    // Address-book files dropped onto the window: one import, and one step, each;
+    // the status bar then names every file's summary.
+    QObject::connect(m_frame.get(), &CMainFrame::filesDropped, m_frame.get(), [this, showStatus](const QStringList& paths) {
+        QStringList summaries;
+        m_document->SetStatusReporter([&summaries](const QString& text) { summaries << text; });
+        for (const QString& path : paths)
+            m_document->ImportFile(path);
+        m_document->SetStatusReporter(showStatus);
+        if (!summaries.isEmpty())
+            showStatus(summaries.join(QStringLiteral(" | ")));
+    });
+    // Undo and Redo are enabled as soon as a step is taken, not at the next key or click.
+    QObject::connect(&m_document->UndoStack(), &QUndoStack::indexChanged, &m_frame->Actions(),
+                     [actions = &m_frame->Actions()] {
+                         actions->Update(ID_EDIT_UNDO);
+                         actions->Update(ID_EDIT_REDO);
+                     });
 
     QString error;
     if (!m_document->OnOpenDocument(path, &error)) {

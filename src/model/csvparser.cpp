@@ -66,14 +66,14 @@ void Append(std::string* target, std::string_view bytes)
     Append(target, bytes.data(), bytes.size());
 }
 
-// Length of the run before the first byte that ends a span: a comma, a line
-// break byte, or (inside quotes) a double quote.
+// Length of the run before the first byte that ends a span: the separator, a
+// line break byte, or (inside quotes) a double quote.
 template <bool kQuoted>
-std::size_t SpanLength(const char* bytes, std::size_t count)
+std::size_t SpanLength(const char* bytes, std::size_t count, char separator)
 {
     for (std::size_t i = 0; i < count; ++i) {
         const char c = bytes[i];
-        if (c == '\n' || c == '\r' || (kQuoted ? c == '"' : c == ','))
+        if (c == '\n' || c == '\r' || (kQuoted ? c == '"' : c == separator))
             return i;
     }
     return count;
@@ -251,6 +251,37 @@ bool CsvParser::ReadRecord(CPerson& person)
     return complete;
 }
 
+bool CsvParser::ReadHeaderCells(std::vector<std::string>& cells, std::size_t maxColumns)
+{
+    SkipByteOrderMark();
+    cells.clear();
+    return m_input.Ensure(1) && ReadCellsOfRecord(cells, maxColumns);
+}
+
+bool CsvParser::ReadCells(std::vector<std::string>& cells, std::size_t maxColumns)
+{
+    SkipEmptyLines();
+    if (!m_input.Ensure(1))
+        return false;
+    return ReadCellsOfRecord(cells, maxColumns);
+}
+
+bool CsvParser::ReadCellsOfRecord(std::vector<std::string>& cells, std::size_t maxColumns)
+{
+    std::size_t used = 0;
+    const bool complete = ReadFields([&](std::size_t column) -> std::string* {
+        if (column > maxColumns)
+            return nullptr;
+        if (cells.size() < column)
+            cells.resize(column);
+        used = column;
+        cells[column - 1].clear();
+        return &cells[column - 1];
+    });
+    cells.resize(used);
+    return complete;
+}
+
 void CsvParser::SkipByteOrderMark()
 {
     m_input.Ensure(kUtf8ByteOrderMark.size());
@@ -316,7 +347,7 @@ bool CsvParser::ReadQuotedPart(std::string* target)
     while (m_input.Ensure(1)) {
         const char* data = m_input.Data();
         const std::size_t available = m_input.Available();
-        const std::size_t span = SpanLength<true>(data, available);
+        const std::size_t span = SpanLength<true>(data, available, m_separator);
         Append(target, data, span);
         m_input.Skip(span);
         if (span == available)
@@ -347,13 +378,13 @@ CsvParser::FieldEnd CsvParser::ReadPlainPart(std::string* target)
     while (m_input.Ensure(1)) {
         const char* data = m_input.Data();
         const std::size_t available = m_input.Available();
-        const std::size_t span = SpanLength<false>(data, available);
+        const std::size_t span = SpanLength<false>(data, available, m_separator);
         Append(target, data, span);
         m_input.Skip(span);
         if (span == available)
             continue; // the window ran out, not the span
         std::size_t length = 0;
-        if (m_input.Data()[0] == ',') {
+        if (m_input.Data()[0] == m_separator) {
             m_input.Skip(1);
             return FieldEnd::Comma;
         }

@@ -61,6 +61,19 @@ public:
     // file, and after a read error (a record it cut short is dropped).
     bool ReadRecord(CPerson& person);
 
+    // The same two reads as raw cells, for importers that place columns themselves.
+    // Columns past maxColumns are read and dropped. cells is resized to the record's column count (at
+    // most maxColumns); its strings are reused from record to record.
+    bool ReadHeaderCells(std::vector<std::string>& cells, std::size_t maxColumns);
+    bool ReadCells(std::vector<std::string>& cells, std::size_t maxColumns);
+
+    // The byte between fields: a comma unless set before the header is read
+    // (spreadsheets of many locales write semicolons or tabs).
+    void SetSeparator(char separator) { m_separator = separator; }
+
+    // How many line breaks are left to read, when the stream can look ahead.
+    std::optional<std::size_t> LinesAhead() { return m_input.CountAhead('\n'); }
+
     // Reads every remaining record and appends it to persons; returns how many.
     // The collection is grown once, to the number of lines left (a record takes
     // at least one), so that a large import does not copy it over and over.
@@ -88,8 +101,10 @@ private:
     bool AtLineBreak(std::size_t& length);
     void SkipEmptyLines();
     void SkipByteOrderMark();
+    bool ReadCellsOfRecord(std::vector<std::string>& cells, std::size_t maxColumns);
 
     CsvInput m_input;
+    char m_separator = ',';
     std::array<int, CPerson::kFieldCount> m_columns{};
     // Field id for each column number (index column - 1); 0 for an ignored column.
     std::vector<int> m_fieldOfColumn;

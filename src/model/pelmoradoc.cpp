@@ -2,14 +2,21 @@
 
 #include "model/csvparser.h"
 #include "model/datafile.h"
+#include "model/importmappings.h"
+#include "model/textdecoder.h"
+#include "model/vcardreader.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "platform/progress.h"
+#include "platform/textcodec.h"
 #include "res/resource.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 
 const char* const CPelmoraDoc::kCorruptedMessage =
     "Data File is corrupted or of wrong version\nPlease replace or delete Pelmora.dat file";
@@ -20,6 +27,12 @@ CPelmoraDoc::ContactEditor& Editor()
 {
     static CPelmoraDoc::ContactEditor editor;
     return editor;
+}
+
+CPelmoraDoc::ColumnMapper& Mapper()
+{
+    static CPelmoraDoc::ColumnMapper mapper;
+    return mapper;
 }
 
 // The first free name of path.damaged, path.damaged.1, path.damaged.2, ...
@@ -43,9 +56,16 @@ CPelmoraDoc::CPelmoraDoc()
         if (!DoFileSave(&error) && !error.isEmpty())
             msgbox::Show(QStringLiteral("Unable to save %1:\n%2").arg(GetPathName(), error), msgbox::MB_ICONWARNING);
     });
+    OnCommand(ID_EDIT_UNDO, [this] { OnUndo(); });
+    OnCommand(ID_EDIT_REDO, [this] { OnRedo(); });
+    OnUpdateCommand(ID_EDIT_UNDO, [this](CmdUI& ui) { ui.Enable(m_undo.canUndo()); });
+    OnUpdateCommand(ID_EDIT_REDO, [this](CmdUI& ui) { ui.Enable(m_undo.canRedo()); });
+    // The modified flag follows the steps: back at the saved one, nothing is modified.
+    QObject::connect(&m_undo, &QUndoStack::indexChanged, &m_undo, [this] { SetModifiedFlag(!m_undo.isClean()); });
 }
 
 void CPelmoraDoc::SetContactEditor(ContactEditor editor) { Editor() = std::move(editor); }
+void CPelmoraDoc::SetColumnMapper(ColumnMapper mapper) { Mapper() = std::move(mapper); }
 
 void CPelmoraDoc::LoadContent(std::string_view bytes)
 {
@@ -76,34 +96,233 @@ void CPelmoraDoc::OnNewContact()
     CPerson person;
     if (!Editor() || !Editor()(DialogParent(), person))
         return;
-    m_arrPersons.push_back(std::move(person));
-    SetModifiedFlag();
-    UpdateAllViews(nullptr, 0);
+    AddContact(std::move(person));
 }
 
 void CPelmoraDoc::ImportCsv()
 {
     const auto path = filedialog::GetOpenFileName(
-        DialogParent(), QStringLiteral("Comma Separated Values (*.csv)|*.csv||"), QStringLiteral("csv"));
+        DialogParent(),
+        QStringLiteral("Address books (*.csv *.vcf)|*.csv;*.vcf|vCard (*.vcf)|*.vcf|"
+                       "Comma Separated Values (*.csv)|*.csv|All files (*)|*||"),
+        QStringLiteral("csv"));
     if (path)
-        ImportCsvFile(*path);
+        ImportFile(*path);
 }
 
 void CPelmoraDoc::ImportCsvFile(const QString& path)
 {
-    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::in | std::ios::binary);
-    if (!in.is_open() || QFileInfo(path).isDir()) {
+    const QFileInfo info(path);
+    const std::string nativePath = QFile::encodeName(path).toStdString();
+    std::istream* raw = nullptr; // the file as last opened, for the progress
+    const auto open = [&]() -> std::unique_ptr<std::istream> {
+        auto file = std::make_unique<std::ifstream>(nativePath, std::ios::in | std::ios::binary);
+        if (!file->is_open() || info.isDir())
+            return nullptr;
+        raw = file.get();
+        return DecodedImportStream(std::move(file));
+    };
+    if (!open()) {
         msgbox::Show(QStringLiteral("Import file could not be opened"));
         return;
     }
-    CsvParser parser(in);
-    if (!parser.ReadHeader())
-        return;
-    parser.AppendRecords(m_arrPersons);
-    if (parser.ReadError())
+
+    const auto ask = [this](const std::vector<CsvImporter::Column>& columns) -> std::optional<std::vector<int>> {
+        if (!Mapper())
+            return std::nullopt;
+        std::vector<std::string> names;
+        std::vector<int> preset;
+        for (const CsvImporter::Column& column : columns) {
+            names.push_back(column.name);
+            preset.push_back(column.guess);
+        }
+        if (auto remembered = importmappings::Recall(names))
+            preset = std::move(*remembered);
+        auto chosen = Mapper()(DialogParent(), columns, preset);
+        if (chosen)
+            importmappings::Remember(names, *chosen);
+        return chosen;
+    };
+
+    const QString fileName = info.fileName();
+    std::unique_ptr<Progress> progress;
+    const auto report = [&](std::size_t) {
+        if (!progress)
+            progress = std::make_unique<Progress>(DialogParent(), QStringLiteral("Importing %1...").arg(fileName),
+                                                  info.size());
+        if (!progress->Due())
+            return !progress->Cancelled();
+        // The file buffer's own position: tellg() gives -1 once the last read
+        // reached the end, which would send the bar back to the start.
+        std::streamoff at = -1;
+        if (raw && raw->rdbuf())
+            at = static_cast<std::streamoff>(raw->rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
+        return progress->Update(at < 0 ? info.size() : at);
+    };
+
+    CsvImporter::Result result = CsvImporter::Run(open, ask, report);
+    progress.reset();
+    if (result.readError)
         msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
-    SetModifiedFlag();
-    UpdateAllViews(nullptr, 0);
+    if (result.outcome == CsvImporter::Outcome::Imported)
+        ImportContacts(std::move(result.persons), result.summary, fileName);
+}
+
+// ---- vCard import, and imports told apart by their content -----------------------
+
+namespace {
+
+// The first bytes of a file as the importers read them (UTF-16 decoded).
+std::string FileHead(const std::string& nativePath)
+{
+    auto file = std::make_unique<std::ifstream>(nativePath, std::ios::in | std::ios::binary);
+    if (!file->is_open())
+        return {};
+    const std::unique_ptr<std::istream> in = DecodedImportStream(std::move(file));
+    std::string head(512, '\0');
+    in->read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in->gcount())));
+    return head;
+}
+
+// What the reader passed over, for the summary: "PHOTO", "X-SOCIALPROFILE (3)".
+ImportSummary SummaryOf(const VCardReader& reader, std::size_t imported)
+{
+    ImportSummary summary;
+    summary.imported = imported;
+    for (const auto& [name, count] : reader.Skipped())
+        summary.notImported.push_back(count == 1 ? name : name + " (" + std::to_string(count) + ")");
+    return summary;
+}
+
+} // namespace
+
+void CPelmoraDoc::ImportFile(const QString& path)
+{
+    if (VCardReader::LooksLikeVCard(FileHead(QFile::encodeName(path).toStdString())))
+        ImportVCardFile(path);
+    else
+        ImportCsvFile(path);
+}
+
+void CPelmoraDoc::ImportVCardFile(const QString& path)
+{
+    const QFileInfo info(path);
+    auto file = std::make_unique<std::ifstream>(QFile::encodeName(path).toStdString(), std::ios::in | std::ios::binary);
+    if (!file->is_open() || info.isDir()) {
+        msgbox::Show(QStringLiteral("Import file could not be opened"));
+        return;
+    }
+    const std::unique_ptr<std::istream> in = DecodedImportStream(std::move(file));
+    VCardReader reader(*in, textcodec::CharsetToUtf8);
+    std::vector<CPerson> persons;
+    std::unique_ptr<Progress> progress;
+    reader.AppendCards(persons, [&](std::size_t bytesRead) {
+        if (!progress)
+            progress = std::make_unique<Progress>(DialogParent(), QStringLiteral("Importing %1...").arg(info.fileName()),
+                                                  info.size());
+        // Read bytes are UTF-8 after any UTF-16 decoding: never past the file's size.
+        return progress->Update(std::min<qint64>(static_cast<qint64>(bytesRead), info.size()));
+    });
+    progress.reset();
+    if (reader.Stopped())
+        return; // cancelled: nothing is imported
+    if (reader.ReadError())
+        msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
+    const ImportSummary summary = SummaryOf(reader, persons.size());
+    ImportContacts(std::move(persons), summary, info.fileName());
+}
+
+void CPelmoraDoc::ImportVCardText(std::string_view text, const QString& source)
+{
+    std::istringstream in{std::string(text), std::ios::binary};
+    VCardReader reader(in, textcodec::CharsetToUtf8);
+    std::vector<CPerson> persons;
+    reader.AppendCards(persons);
+    const ImportSummary summary = SummaryOf(reader, persons.size());
+    ImportContacts(std::move(persons), summary, source);
+}
+
+void CPelmoraDoc::ImportContacts(std::vector<CPerson> contacts, const ImportSummary& summary, const QString& fileName)
+{
+    const std::string text = summary.Text(fileName.toUtf8().toStdString());
+    // Nothing to add is no step (and no change to save).
+    if (!contacts.empty()) {
+        const QString step = QStringLiteral("Import of %1 contacts").arg(contacts.size());
+        m_undo.push(new InsertContactsCommand(*this, m_arrPersons.size(), std::move(contacts), step));
+    }
+    ReportStatus(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CPelmoraDoc::AddContact(CPerson contact)
+{
+    std::vector<CPerson> one;
+    one.push_back(std::move(contact));
+    m_undo.push(new InsertContactsCommand(*this, m_arrPersons.size(), std::move(one), QStringLiteral("New Contact")));
+}
+
+void CPelmoraDoc::RemoveContact(std::size_t position, int listRow)
+{
+    if (position >= m_arrPersons.size())
+        return;
+    const QString step = QStringLiteral("Delete of %1").arg(textcodec::ToDisplay(m_arrPersons[position].Field(CPerson::Name)));
+    m_undo.push(new RemoveContactCommand(*this, position, listRow, step));
+}
+
+void CPelmoraDoc::ReplaceContact(std::size_t position, CPerson contact)
+{
+    if (position >= m_arrPersons.size() || m_arrPersons[position] == contact)
+        return;
+    const QString step = QStringLiteral("Edit of %1").arg(textcodec::ToDisplay(contact.Field(CPerson::Name)));
+    m_undo.push(new ReplaceContactCommand(*this, position, std::move(contact), step));
+}
+
+void CPelmoraDoc::OnUndo()
+{
+    if (!m_undo.canUndo())
+        return;
+    const QString text = m_undo.undoText();
+    m_undo.undo();
+    ReportStatus(QStringLiteral("Undid %1").arg(text));
+}
+
+void CPelmoraDoc::OnRedo()
+{
+    if (!m_undo.canRedo())
+        return;
+    const QString text = m_undo.redoText();
+    m_undo.redo();
+    ReportStatus(QStringLiteral("Redid %1").arg(text));
+}
+
+void CPelmoraDoc::ContactsChanged(const ContactChange& change)
+{
+    m_lastChange = change;
+    UpdateAllViews(nullptr, kHintContactsChanged);
+}
+
+void CPelmoraDoc::ReportStatus(const QString& text) const
+{
+    if (m_statusReporter)
+        m_statusReporter(text);
+}
+
+bool CPelmoraDoc::OnOpenDocument(const QString& path, QString* error)
+{
+    if (!Document::OnOpenDocument(path, error))
+        return false;
+    // Steps taken on another file's contacts cannot be undone in these.
+    m_undo.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CPelmoraDoc::OnSaveDocument(const QString& path, QString* error)
+{
+    if (!Document::OnSaveDocument(path, error))
+        return false;
+    m_undo.setClean();
+    return true;
 }
 
 bool CPelmoraDoc::SaveModified()

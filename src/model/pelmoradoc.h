@@ -1,37 +1,81 @@
 #pragma once
 // CPelmoraDoc: the contact collection, its data file and the commands that add to it.
 
+#include "model/contactcommands.h"
+#include "model/csvimporter.h"
+#include "model/importsummary.h"
 #include "model/person.h"
 #include "platform/document.h"
 
 #include <QString>
+#include <QUndoStack>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QWidget;
 
-class CPelmoraDoc final : public Document {
+// Every change to m_arrPersons goes through the undo stack (the Add/Remove/Replace
+// members below), so that undo, the modified flag and the views stay in step.
+class CPelmoraDoc final : public Document, private ContactStore {
 public:
     // Shows the contact property sheet for person; true when it ended with OK. The
     // sheet lives in the view layer, so the application installs it here.
     using ContactEditor = std::function<bool(QWidget* parent, CPerson& person)>;
 
+    // Asks which field each column of an import file of unknown layout fills,
+    // with preset as the first choice; nothing to import nothing. The dialog lives
+    // in the view layer, so the application installs it here.
+    using ColumnMapper = std::function<std::optional<std::vector<int>>(
+        QWidget* parent, const std::vector<CsvImporter::Column>& columns, const std::vector<int>& preset)>;
+    // Shows a message in the status bar (installed by the application).
+    using StatusReporter = std::function<void(const QString& text)>;
+
+    // The hint of UpdateAllViews after a change that LastChange() describes.
+    static constexpr long kHintContactsChanged = 1;
+
     CPelmoraDoc();
 
     static void SetContactEditor(ContactEditor editor);
+    static void SetColumnMapper(ColumnMapper mapper);
+    void SetStatusReporter(StatusReporter reporter) { m_statusReporter = std::move(reporter); }
+
+    // The changes, each one undoable step. An import of several files or another
+    // format adds its contacts the same way: one step, and its summary shown.
+    void ImportContacts(std::vector<CPerson> contacts, const ImportSummary& summary, const QString& fileName);
+    void AddContact(CPerson contact);
+    void RemoveContact(std::size_t position, int listRow = -1);
+    // Replaces the contact at position; no step when nothing differs.
+    void ReplaceContact(std::size_t position, CPerson contact);
+
+    // Commands 57643 and 57644.
+    void OnUndo();
+    void OnRedo();
+    QUndoStack& UndoStack() { return m_undo; }
+    const ContactChange& LastChange() const { return m_lastChange; }
 
     // Command 57600: a new contact through the property sheet, appended on OK.
     void OnNewContact();
-    // Command 32778: appends the contacts of a comma-separated export file.
+    // Command 32778: appends the contacts of an address-book file (CSV or vCard).
     void ImportCsv();
-    // Imports path directly (the part of ImportCsv after the file dialog).
+    // Imports path directly as comma-separated values.
     void ImportCsvFile(const QString& path);
+    // Imports path as a vCard or a CSV file, told apart by its first bytes.
+    void ImportFile(const QString& path);
+    // The cards of a vCard file (2.1, 3.0, 4.0), added as one step with its summary.
+    void ImportVCardFile(const QString& path);
+    // The cards of text (the clipboard's), named source in the summary.
+    void ImportVCardText(std::string_view text, const QString& source);
 
     // May the document close? Saves when modified; when that save fails, asks
     // whether to close without saving (the default answer keeps it open).
     bool SaveModified() override;
+    // A new file starts with no steps to undo.
+    bool OnOpenDocument(const QString& path, QString* error = nullptr) override;
+    // A successful save makes the current step the saved state.
+    bool OnSaveDocument(const QString& path, QString* error = nullptr) override;
 
     // Whether the last load found a damaged file (its bytes are kept until the next
     // save writes them beside the file as <name>.damaged).
@@ -47,5 +91,12 @@ protected:
     void OnBeforeOverwrite(const QString& path) override;
 
 private:
+    std::vector<CPerson>& Contacts() override { return m_arrPersons; }
+    void ContactsChanged(const ContactChange& change) override;
+    void ReportStatus(const QString& text) const;
+
     std::optional<std::string> m_damagedBytes;
+    QUndoStack m_undo;
+    ContactChange m_lastChange;
+    StatusReporter m_statusReporter;
 };

@@ -30,13 +30,14 @@ CPerson* CContactListCtrl::SelectedPerson() const { return PersonOfRow(GetNextIt
 
 void CContactListCtrl::EditProperties()
 {
-    CPerson* person = SelectedPerson();
+    const int row = GetNextItem(-1, LVNI_SELECTED);
+    const CPerson* person = PersonOfRow(row);
     if (!person)
         return;
-    if (!CPersonPropSheet::Edit(window(), *person))
+    CPerson edited = *person;
+    if (!CPersonPropSheet::Edit(window(), edited))
         return;
-    m_pDoc->SetModifiedFlag();
-    viewport()->update();
+    m_pDoc->ReplaceContact(GetItemData(row) - 1, std::move(edited));
 }
 
 void CContactListCtrl::OnLButtonDblClk(QPoint pt)
@@ -53,6 +54,13 @@ void CContactListCtrl::OnLButtonDblClk(QPoint pt)
             EditProperties();
     }
     CGridListCtrl::OnLButtonDblClk(pt);
+}
+
+void CContactListCtrl::focusInEvent(QFocusEvent* event)
+{
+    if (GetNextItem(-1, LVNI_FOCUSED) < 0 && GetItemCount() > 0)
+        SetItemState(std::max(0, GetTopIndex()), LVIS_FOCUSED, LVIS_FOCUSED);
+    CGridListCtrl::focusInEvent(event);
 }
 
 void CContactListCtrl::keyPressEvent(QKeyEvent* event)

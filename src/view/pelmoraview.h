@@ -8,10 +8,13 @@
 #include "view/contactexport.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QWidget>
+#include <functional>
 
 class CContactListCtrl;
 class CPelmoraDoc;
+struct ContactChange;
 struct GRIDCELLREQUEST;
 
 class CPelmoraView final : public QWidget, public View, public CommandTarget, public ListCtrlOwner {
@@ -39,13 +42,18 @@ public:
     void OnNotes();
     // Ctrl+C: the selected contact as vCard and as the row's text.
     void OnEditCopy();
+    // Ctrl+V: the contacts of a vCard on the clipboard, added as one step.
+    void OnEditPaste();
 
     CContactListCtrl& List() const { return *m_wndList; }
+    // Shows the menu of the focused row when Shift+F10 or the Menu key is pressed in the list.
+    void SetRowMenu(std::function<void(QPoint globalPos)> show) { m_fnRowMenu = std::move(show); }
 
     QFont m_fontCells;
 
 protected:
     void OnListGetDispInfo(ListCtrl& list, DispInfo& info) override;
+    void OnListContextMenu(ListCtrl& list, QPoint globalPos) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -56,9 +64,13 @@ private:
     QString SelectedRowsText() const;
     void ShowStatus(const QString& text);
     void InsertRows(int from, int count);
+    // Follows one change of the collection, keeping the rows' order.
+    void OnContactsChanged(const ContactChange& change);
+    void SelectRow(int row);
     bool HasSelection() const;
 
     CContactListCtrl* m_wndList;
+    std::function<void(QPoint)> m_fnRowMenu;
     // The one-time set-up of the list runs at the first initial update only (a
     // later Open of another file initialises the view again).
     bool m_bFirstInitialUpdate = true;

@@ -1,5 +1,6 @@
 // Contacts leaving and entering the running program: the vCard and CSV exports
-// of the File menu.
+// of the File menu, the import of both told apart by content, copy and paste,
+// and files dropped onto the window.
 #include "app/mainframe.h"
 #include "app/pelmoraapp.h"
 #include "model/csvparser.h"
@@ -8,6 +9,7 @@
 #include "model/vcardreader.h"
 #include "res/resource.h"
 #include "support/apptesthelpers.h"
+#include "support/fixtures.h"
 #include "support/persontesthelpers.h"
 #include "view/contactlistctrl.h"
 #include "view/pelmoraview.h"
@@ -15,8 +17,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QUrl>
 #include <sstream>
 
 namespace {
@@ -164,4 +170,107 @@ TEST_F(ExchangeTest, CopyPutsTheSelectedContactOnTheClipboardAsVCardAndText)
     EXPECT_TRUE(text.startsWith(QStringLiteral("1\t\t\t\tAnn Lee\t"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n")));
     EXPECT_EQ(text.count(QLatin1Char('\n')), 1);
+}
+
+namespace {
+
+QByteArray Fixture(const char* name)
+{
+    QFile file(QStringLiteral(PELMORA_FIXTURES_DIR "/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(ExchangeTest, ImportReadsVCardAndCsvToldApartByContent)
+{
+    Start({Contact("Old One")});
+    // A phone's vCard under a name that says nothing, and a CSV file named .vcf.
+    m_env.Write(QStringLiteral("contacts.txt"), Fixture("phone_21_quoted_printable.vcf"));
+    m_env.Write(QStringLiteral("really.vcf"), "First Name,Last Name\r\nAnn,Lee\r\n");
+
+    filedialog::Request request;
+    filedialog::SetTestHook([&](const filedialog::Request& r) -> std::optional<QString> {
+        request = r;
+        return m_env.Path(QStringLiteral("contacts.txt"));
+    });
+    Run(ID_FILE_IMPORT);
+    EXPECT_EQ(request.filter, QStringLiteral("Address books (*.csv *.vcf)|*.csv;*.vcf|vCard (*.vcf)|*.vcf|"
+                                             "Comma Separated Values (*.csv)|*.csv|All files (*)|*||"));
+    ASSERT_EQ(Doc().m_arrPersons.size(), 3u);
+    EXPECT_EQ(Doc().m_arrPersons[1].Field(CPerson::Name), "J\u00fcrgen M\u00fcller");
+    EXPECT_EQ(Status(), QStringLiteral("Imported 2 contacts from contacts.txt; not imported: PHOTO, X-ANDROID-CUSTOM"));
+    EXPECT_EQ(m_list->GetItemCount(), 3);
+
+    // One step: undo takes both cards back.
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(Doc().m_arrPersons.size(), 1u);
+
+    filedialog::SetTestHook([&](const filedialog::Request&) -> std::optional<QString> {
+        return m_env.Path(QStringLiteral("really.vcf"));
+    });
+    Run(ID_FILE_IMPORT);
+    ASSERT_EQ(Doc().m_arrPersons.size(), 2u);
+    EXPECT_EQ(Doc().m_arrPersons[1], MakePerson({{CPerson::FirstName, "Ann"}, {CPerson::LastName, "Lee"}}));
+}
+
+TEST_F(ExchangeTest, DroppedFilesAreImportedOneStepEach)
+{
+    Start({});
+    m_env.Write(QStringLiteral("a.vcf"), Fixture("rfc_40.vcf"));
+    m_env.Write(QStringLiteral("b.csv"), "First Name,Last Name\r\nAnn,Lee\r\n");
+    m_env.Write(QStringLiteral("c.png"), "not an address book");
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(m_env.Path(QStringLiteral("a.vcf"))),
+                  QUrl::fromLocalFile(m_env.Path(QStringLiteral("c.png"))),
+                  QUrl::fromLocalFile(m_env.Path(QStringLiteral("b.csv")))});
+    CMainFrame* frame = m_app->Frame();
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &drop);
+    QApplication::processEvents();
+
+    ASSERT_EQ(Doc().m_arrPersons.size(), 3u);
+    EXPECT_EQ(Doc().m_arrPersons[0].Field(CPerson::Name), "Kim Doe");
+    EXPECT_EQ(Doc().m_arrPersons[2].Field(CPerson::FirstName), "Ann");
+    EXPECT_EQ(m_list->GetItemCount(), 3);
+    EXPECT_EQ(Status(), QStringLiteral("Imported 2 contacts from a.vcf; not imported: KEY | Imported 1 contacts from b.csv"));
+    EXPECT_EQ(Doc().UndoStack().count(), 2);
+
+    // Nothing importable: the drag is refused.
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(m_env.Path(QStringLiteral("c.png")))});
+    QDragEnterEvent refused(QPoint(50, 50), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(frame, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(ExchangeTest, PasteAddsTheClipboardsCardsAsOneStep)
+{
+    Start({Contact("Ann Lee")});
+    QGuiApplication::clipboard()->setText(QStringLiteral("just some text"));
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
+
+    // Copy and paste duplicates the contact.
+    Select(0);
+    Run(ID_EDIT_COPY);
+    Run(ID_EDIT_PASTE);
+    ASSERT_EQ(Doc().m_arrPersons.size(), 2u);
+    EXPECT_EQ(Doc().m_arrPersons[1], Doc().m_arrPersons[0]);
+    EXPECT_EQ(Status(), QStringLiteral("Imported 1 contacts from the clipboard"));
+
+    // Plain text that is a vCard, as another program may leave it.
+    QGuiApplication::clipboard()->setText(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bo Kim\r\nEND:VCARD\r\n"
+                                                         "BEGIN:VCARD\r\nFN:Cy\r\nEND:VCARD\r\n"));
+    Run(ID_EDIT_PASTE);
+    ASSERT_EQ(Doc().m_arrPersons.size(), 4u);
+    EXPECT_EQ(Doc().m_arrPersons[3].Field(CPerson::Name), "Cy");
+    EXPECT_TRUE(Doc().IsModified());
+
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(Doc().m_arrPersons.size(), 2u);
 }

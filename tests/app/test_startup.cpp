@@ -143,6 +143,25 @@ TEST(Import, MenuCommandAppendsTheFileAndMarksTheDocumentModified)
     EXPECT_TRUE(env.m_messages.isEmpty());
 }
 
+TEST(Import, FileDialogOffersAddressBooksVCardCsvAndAllFiles)
+{
+    AppTestEnvironment env;
+    CPelmoraApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    std::optional<filedialog::Request> asked;
+    filedialog::SetTestHook([&](const filedialog::Request& request) -> std::optional<QString> {
+        asked = request;
+        return std::nullopt;
+    });
+    app.Frame()->Actions().Action(ID_FILE_IMPORT)->trigger();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_FALSE(asked->save);
+    EXPECT_EQ(filedialog::ToQtFilter(asked->filter),
+              QStringLiteral("Address books (*.csv *.vcf);;vCard (*.vcf);;Comma Separated Values (*.csv);;All files (*)"));
+    EXPECT_EQ(asked->defaultSuffix, QStringLiteral("csv"));
+    EXPECT_EQ(app.Frame()->Actions().Action(ID_FILE_IMPORT)->text(), QStringLiteral("&Import..."));
+}
+
 TEST(Import, CancelledDialogAndUnopenableFileChangeNothing)
 {
     AppTestEnvironment env;

@@ -1,10 +1,14 @@
 // The document's saving: a kill at any moment leaves the old or the new file.
+// Imports: one cancelled from its progress adds nothing, one that brings nothing
+// leaves nothing to undo or save.
 #include "model/datafile.h"
 #include "model/pelmoradoc.h"
 #include "platform/messagebox.h"
+#include "platform/progress.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
@@ -66,6 +70,69 @@ TEST(DocumentSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewFile)
     // Temporary files of interrupted saves never replace the data file.
     for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
         EXPECT_TRUE(name.startsWith(QStringLiteral("Pelmora.dat"))) << name.toStdString();
+}
+
+TEST(DocumentImport, CancelInTheProgressAddsNothingAndGoingOnAddsOneStep)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("First Name,Last Name\r\n");
+        for (int i = 0; i < 5000; ++i)
+            file.write(QStringLiteral("F%1,L%1\r\n").arg(i).toLatin1());
+    }
+    CPelmoraDoc doc;
+    doc.m_arrPersons = Collection(3, 'a');
+
+    std::vector<std::pair<qint64, qint64>> reports; // done, total
+    bool goOn = false;
+    Progress::SetTestHook([&](qint64 done, qint64 total) {
+        reports.emplace_back(done, total);
+        return goOn;
+    });
+    doc.ImportCsvFile(path);
+    ASSERT_EQ(reports.size(), 1u) << "asked once, and cancelled";
+    EXPECT_GT(reports[0].first, 0);
+    EXPECT_EQ(reports[0].second, QFileInfo(path).size()) << "counted in bytes of the file";
+    EXPECT_EQ(doc.m_arrPersons.size(), 3u);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.UndoStack().count(), 0);
+
+    reports.clear();
+    goOn = true;
+    doc.ImportCsvFile(path);
+    Progress::SetTestHook({});
+    EXPECT_EQ(reports.size(), 5000u / CsvImporter::kProgressEvery);
+    for (std::size_t i = 1; i < reports.size(); ++i)
+        EXPECT_GE(reports[i].first, reports[i - 1].first) << "never backwards";
+    ASSERT_EQ(doc.m_arrPersons.size(), 5003u);
+    EXPECT_EQ(doc.m_arrPersons[5002].Field(CPerson::FirstName), "F4999");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.UndoStack().count(), 1);
+    doc.OnUndo();
+    EXPECT_EQ(doc.m_arrPersons.size(), 3u);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(DocumentImport, AFileOfOnlyAHeaderSaysSoAndLeavesNothingToUndoOrSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("First Name,Last Name,Birthday\r\n");
+    }
+    CPelmoraDoc doc;
+    QStringList status;
+    doc.SetStatusReporter([&](const QString& text) { status << text; });
+    doc.ImportCsvFile(path);
+    EXPECT_EQ(status, QStringList{QStringLiteral("Imported 0 contacts from empty.csv")});
+    EXPECT_TRUE(doc.m_arrPersons.empty());
+    EXPECT_EQ(doc.UndoStack().count(), 0);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 } // namespace

@@ -222,12 +222,13 @@ TEST_F(ContactViewTest, DeleteAsksAboutTheSelectedRowsContactAndRemovesItByItsIt
     EXPECT_EQ(Doc().m_arrPersons[0].Field(CPerson::FirstName), "Ann");
     EXPECT_EQ(Doc().m_arrPersons[1].Field(CPerson::FirstName), "Bo");
     EXPECT_TRUE(Doc().IsModified());
-    // The list is rebuilt in collection order, numbered 1 to N, nothing selected.
+    // The rows keep their reversed order, numbered 1 to N, and the row that took
+    // the deleted one's place is selected.
     ASSERT_EQ(m_list->GetItemCount(), 2);
-    EXPECT_EQ(m_list->GetItemData(0), 1u);
-    EXPECT_EQ(m_list->GetItemData(1), 2u);
+    EXPECT_EQ(m_list->GetItemData(0), 2u);
+    EXPECT_EQ(m_list->GetItemData(1), 1u);
     EXPECT_EQ(m_list->GetCellText(1, 0), QStringLiteral("2"));
-    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), -1);
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), 0);
 }
 
 TEST_F(ContactViewTest, DeleteKeyAsksForTheCommand)

@@ -7,6 +7,7 @@
 #include "model/datafile.h"
 #include "model/pelmoradoc.h"
 #include "model/vcardreader.h"
+#include "platform/progress.h"
 #include "res/resource.h"
 #include "support/apptesthelpers.h"
 #include "support/fixtures.h"
@@ -273,4 +274,32 @@ TEST_F(ExchangeTest, PasteAddsTheClipboardsCardsAsOneStep)
 
     Run(ID_EDIT_UNDO);
     EXPECT_EQ(Doc().m_arrPersons.size(), 2u);
+}
+
+TEST_F(ExchangeTest, CancelInTheProgressOfALargeVCardImportAddsNothing)
+{
+    Start({Contact("Ann Lee")});
+    QByteArray cards;
+    for (int i = 0; i < 2500; ++i)
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:P" + QByteArray::number(i) + "\r\nEND:VCARD\r\n";
+    m_env.Write(QStringLiteral("big.vcf"), cards);
+
+    int asked = 0;
+    bool goOn = false;
+    Progress::SetTestHook([&](qint64 done, qint64 total) {
+        ++asked;
+        EXPECT_LE(done, total);
+        return goOn;
+    });
+    Doc().ImportFile(m_env.Path(QStringLiteral("big.vcf")));
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(Doc().m_arrPersons.size(), 1u);
+    EXPECT_EQ(Doc().UndoStack().count(), 0);
+
+    goOn = true;
+    Doc().ImportFile(m_env.Path(QStringLiteral("big.vcf")));
+    Progress::SetTestHook({});
+    ASSERT_EQ(Doc().m_arrPersons.size(), 2501u);
+    EXPECT_EQ(Doc().m_arrPersons.back().Field(CPerson::Name), "P2499");
+    EXPECT_EQ(Doc().UndoStack().count(), 1);
 }

@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
@@ -222,8 +222,8 @@
         <translation>Sposta &amp;giù</translation>
     </message>
     <message>
-        <source>E' necessario inserire almeno una colonna ..</source>
-        <translation>E' necessario inserire almeno una colonna ..</translation>
+        <source>E&apos; necessario inserire almeno una colonna ..</source>
+        <translation>E&apos; necessario inserire almeno una colonna ..</translation>
     </message>
 </context>
 <context>
@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>Enter home-related information about this contact here.</source>
-        <translation>Inserire qui le informazioni sull'abitazione di questo contatto.</translation>
+        <translation>Inserire qui le informazioni sull&apos;abitazione di questo contatto.</translation>
     </message>
 </context>
 <context>
@@ -354,7 +354,7 @@
     </message>
     <message>
         <source>Place in Tray</source>
-        <translation>Nell'area di notifica</translation>
+        <translation>Nell&apos;area di notifica</translation>
     </message>
     <message>
         <source>Toolbar</source>
@@ -385,7 +385,7 @@
     </message>
     <message>
         <source>Confirm delete of %1</source>
-        <translation>Confermare l'eliminazione di %1</translation>
+        <translation>Confermare l&apos;eliminazione di %1</translation>
     </message>
 </context>
 <context>
@@ -565,6 +565,27 @@
     </message>
 </context>
 <context>
+    <name>Export</name>
+    <message>
+        <source>Selected contacts only</source>
+        <translation>Solo i contatti selezionati</translation>
+    </message>
+    <message>
+        <source>Unable to export to %1:
+%2</source>
+        <translation>Impossibile esportare in %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Exported 1 contact to %1</source>
+        <translation>Esportato 1 contatto in %1</translation>
+    </message>
+    <message>
+        <source>Exported %1 contacts to %2</source>
+        <translation>Esportati %1 contatti in %2</translation>
+    </message>
+</context>
+<context>
     <name>HeaderCtrl</name>
     <message>
         <source>Column headers</source>
@@ -610,7 +631,7 @@
     </message>
     <message>
         <source>Start at &amp;Login in the Tray</source>
-        <translation>Avvia all'&amp;accesso nell'area di notifica</translation>
+        <translation>Avvia all&apos;&amp;accesso nell&apos;area di notifica</translation>
     </message>
     <message>
         <source>&amp;Customize Header...</source>
@@ -663,6 +684,18 @@
     <message>
         <source>&amp;Display Pelmora...</source>
         <translation>&amp;Mostra Pelmora...</translation>
+    </message>
+    <message>
+        <source>&amp;vCard...</source>
+        <translation>&amp;vCard...</translation>
+    </message>
+    <message>
+        <source>&amp;Comma Separated Values...</source>
+        <translation>Valori separati da virgola (&amp;CSV)...</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Esporta</translation>
     </message>
 </context>
 <context>
@@ -761,8 +794,8 @@ Note</translation>
     <message>
         <source>Place in Tray
 Place in Tray</source>
-        <translation>Riduce nell'area di notifica
-Nell'area di notifica</translation>
+        <translation>Riduce nell&apos;area di notifica
+Nell&apos;area di notifica</translation>
     </message>
     <message>
         <source>Import a comma seprated address file</source>
@@ -777,7 +810,7 @@ Mostra Pelmora</translation>
     <message>
         <source>Choose and order the columns of the list
 Customize Header</source>
-        <translation>Sceglie e ordina le colonne dell'elenco
+        <translation>Sceglie e ordina le colonne dell&apos;elenco
 Personalizza intestazione</translation>
     </message>
     <message>
@@ -807,7 +840,7 @@ Informazioni</translation>
     <message>
         <source>Quit the application; prompts to save documents
 Exit</source>
-        <translation>Chiude l'applicazione; chiede di salvare i documenti
+        <translation>Chiude l&apos;applicazione; chiede di salvare i documenti
 Esci</translation>
     </message>
     <message>
@@ -825,8 +858,8 @@ Barra di stato</translation>
     <message>
         <source>Start Pelmora hidden in the tray when you log in
 Start at Login</source>
-        <translation>Avvia Pelmora nascosto nell'area di notifica all'accesso
-Avvio all'accesso</translation>
+        <translation>Avvia Pelmora nascosto nell&apos;area di notifica all&apos;accesso
+Avvio all&apos;accesso</translation>
     </message>
     <message>
         <source>Copy the selection and put it on the Clipboard
@@ -849,13 +882,13 @@ Incolla</translation>
     <message>
         <source>Undo the last action
 Undo</source>
-        <translation>Annulla l'ultima operazione
+        <translation>Annulla l&apos;ultima operazione
 Annulla</translation>
     </message>
     <message>
         <source>Redo the previously undone action
 Redo</source>
-        <translation>Ripete l'ultima operazione annullata
+        <translation>Ripete l&apos;ultima operazione annullata
 Ripeti</translation>
     </message>
     <message>
@@ -887,16 +920,16 @@ This program can also import Comma Separated Values
  
 </source>
         <translation>Pelmora ti aiuta a trovare i tuoi indirizzi
-dall'area di notifica. 
+dall&apos;area di notifica. 
 È molto comodo perché resta in disparte
 ed è sempre a portata di mano quando serve. 
 Con un doppio clic su un URL si apre il browser
-predefinito su quell'indirizzo. 
+predefinito su quell&apos;indirizzo. 
 Con un doppio clic su un numero di telefono
 si compone quel numero. 
 Ogni colonna si può ordinare e
 personalizzare secondo le tue esigenze. 
-L'anteprima mostra le note associate a ogni
+L&apos;anteprima mostra le note associate a ogni
 contatto. 
 Il programma può anche importare file di testo
 (*csv) con valori separati da virgole di Outlook Express. 
@@ -907,6 +940,18 @@ Il programma può anche importare file di testo
 
  
 </translation>
+    </message>
+    <message>
+        <source>Export contacts as a vCard file for phones and other address books
+Export vCard</source>
+        <translation>Esporta i contatti in un file vCard per telefoni e altre rubriche
+Esporta vCard</translation>
+    </message>
+    <message>
+        <source>Export contacts as a comma separated file
+Export CSV</source>
+        <translation>Esporta i contatti in un file di valori separati da virgola
+Esporta CSV</translation>
     </message>
 </context>
 <context>
@@ -923,19 +968,19 @@ Il programma può anche importare file di testo
         <source>The operating system denied
 access to the specified file.</source>
         <translation>Il sistema operativo ha negato
-l'accesso al file specificato.</translation>
+l&apos;accesso al file specificato.</translation>
     </message>
     <message>
         <source>The filename association is
 incomplete or invalid.</source>
-        <translation>L'associazione del nome file è
+        <translation>L&apos;associazione del nome file è
 incompleta o non valida.</translation>
     </message>
     <message>
         <source>There is no application associated
 with the given filename extension.</source>
         <translation>Nessuna applicazione è associata
-all'estensione del nome file.</translation>
+all&apos;estensione del nome file.</translation>
     </message>
     <message>
         <source>Unknown Error (%1) occurred.</source>

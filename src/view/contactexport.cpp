@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "view/contactlistctrl.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -32,7 +33,7 @@ QString Export(QWidget* parent, Format format, std::span<const CPerson> all, std
     const auto path = filedialog::GetSaveFileName(
         parent, vcard ? QStringLiteral("vCard (*.vcf)|*.vcf||") : QStringLiteral("Comma Separated Values (*.csv)|*.csv||"),
         vcard ? QStringLiteral("vcf") : QStringLiteral("csv"),
-        selected.empty() ? QString() : QStringLiteral("Selected contacts only"),
+        selected.empty() ? QString() : QCoreApplication::translate("Export", "Selected contacts only"),
         selected.empty() ? nullptr : &selectedOnly);
     if (!path)
         return {};
@@ -44,14 +45,14 @@ QString Export(QWidget* parent, Format format, std::span<const CPerson> all, std
     if (!file.open(QIODevice::WriteOnly)
         || file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
         || !file.commit()) {
-        msgbox::Show(QStringLiteral("Unable to export to %1:\n%2").arg(*path, file.errorString()),
+        msgbox::Show(QCoreApplication::translate("Export", "Unable to export to %1:\n%2").arg(*path, file.errorString()),
                      msgbox::MB_ICONWARNING, parent);
         return {};
     }
     const QString fileName = QFileInfo(*path).fileName();
     if (persons.size() == 1)
-        return QStringLiteral("Exported 1 contact to %1").arg(fileName);
-    return QStringLiteral("Exported %1 contacts to %2").arg(persons.size()).arg(fileName);
+        return QCoreApplication::translate("Export", "Exported 1 contact to %1").arg(fileName);
+    return QCoreApplication::translate("Export", "Exported %1 contacts to %2").arg(persons.size()).arg(fileName);
 }
 
 } // namespace contactexport

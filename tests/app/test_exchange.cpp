@@ -303,3 +303,18 @@ TEST_F(ExchangeTest, CancelInTheProgressOfALargeVCardImportAddsNothing)
     EXPECT_EQ(Doc().m_arrPersons.back().Field(CPerson::Name), "P2499");
     EXPECT_EQ(Doc().UndoStack().count(), 1);
 }
+
+TEST_F(ExchangeTest, Utf16VCardIsToldApartAndRead)
+{
+    Start({});
+    const QString text = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:J\u00fcrgen\r\nEND:VCARD\r\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    m_env.Write(QStringLiteral("phone.vcf"), bytes);
+    Doc().ImportFile(m_env.Path(QStringLiteral("phone.vcf")));
+    ASSERT_EQ(Doc().m_arrPersons.size(), 1u);
+    EXPECT_EQ(Doc().m_arrPersons[0].Field(CPerson::Name), "J\u00fcrgen");
+}

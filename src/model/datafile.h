@@ -20,7 +20,9 @@ enum class LoadStatus {
 // bytes could hold, every contact taking at least 29 bytes): the complete
 // contacts, the one being read with the fields read so far, then empty contacts;
 // the result is Corrupted. A count above that cap is Corrupted even when the
-// capped number of records reads completely.
+// capped number of records reads completely. When memory cannot hold them all,
+// the contacts are read as far as it goes, then std::bad_alloc leaves persons with
+// those.
 LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons);
 
 // The bytes of the data file for persons (throws std::length_error for a count or

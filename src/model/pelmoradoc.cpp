@@ -9,11 +9,12 @@
 #include "platform/messagebox.h"
 #include "platform/progress.h"
 #include "platform/textcodec.h"
+#include "platform/safefile.h"
 #include "res/resource.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -35,16 +36,6 @@ CPelmoraDoc::ColumnMapper& Mapper()
     return mapper;
 }
 
-// The first free name of path.damaged, path.damaged.1, path.damaged.2, ...
-QString DamagedCopyName(const QString& path)
-{
-    const QString base = path + QStringLiteral(".damaged");
-    QString name = base;
-    for (int n = 1; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('.') + QString::number(n);
-    return name;
-}
-
 } // namespace
 
 CPelmoraDoc::CPelmoraDoc()
@@ -54,7 +45,8 @@ CPelmoraDoc::CPelmoraDoc()
     OnCommand(ID_FILE_SAVE, [this] {
         QString error;
         if (!DoFileSave(&error) && !error.isEmpty())
-            msgbox::Show(QStringLiteral("Unable to save %1:\n%2").arg(GetPathName(), error), msgbox::MB_ICONWARNING);
+            msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "Unable to save %1:\n%2").arg(GetPathName(), error),
+                         msgbox::MB_ICONWARNING);
     });
     OnCommand(ID_EDIT_UNDO, [this] { OnUndo(); });
     OnCommand(ID_EDIT_REDO, [this] { OnRedo(); });
@@ -69,26 +61,50 @@ void CPelmoraDoc::SetColumnMapper(ColumnMapper mapper) { Mapper() = std::move(ma
 
 void CPelmoraDoc::LoadContent(std::string_view bytes)
 {
-    m_damagedBytes.reset();
-    if (datafile::ReadPersons(bytes, m_arrPersons) == datafile::LoadStatus::Corrupted) {
-        m_damagedBytes = std::string(bytes);
-        msgbox::Show(QString::fromUtf8(kCorruptedMessage));
+    // Should the file prove damaged, only a save over this very file needs a copy first.
+    m_damagedPath = GetPathName();
+    // Whatever goes wrong while reading is reported and the collection stays as far
+    // as it got: the program goes on with what was read.
+    try {
+        if (datafile::ReadPersons(bytes, m_arrPersons) == datafile::LoadStatus::Corrupted) {
+            m_damagedBytes = std::string(bytes);
+            msgbox::Show(QString::fromUtf8(kCorruptedMessage));
+        }
+    } catch (const std::exception& exception) {
+        m_loadedIncompletely = true;
+        msgbox::ShowException(exception);
     }
 }
 
 void CPelmoraDoc::StoreContent(std::string& bytes) const { bytes = datafile::WritePersons(m_arrPersons); }
 
-void CPelmoraDoc::OnBeforeOverwrite(const QString& path)
+void CPelmoraDoc::DeleteContents()
 {
-    // A damaged file is never overwritten before its original bytes are kept.
-    if (!m_damagedBytes || QFileInfo(path).canonicalFilePath() != QFileInfo(GetPathName()).canonicalFilePath())
-        return;
-    QSaveFile copy(DamagedCopyName(path));
-    if (copy.open(QIODevice::WriteOnly)
-        && copy.write(m_damagedBytes->data(), static_cast<qint64>(m_damagedBytes->size()))
-               == static_cast<qint64>(m_damagedBytes->size())
-        && copy.commit())
-        m_damagedBytes.reset();
+    m_arrPersons.clear();
+    m_damagedBytes.reset();
+    m_loadedIncompletely = false;
+}
+
+bool CPelmoraDoc::OnBeforeOverwrite(const QString& path, QString* error)
+{
+    // A damaged file is never overwritten before its original bytes are kept (once
+    // it is gone, there is nothing left to overwrite).
+    const QString damaged = QFileInfo(m_damagedPath).canonicalFilePath();
+    if (!LoadedDamaged() || damaged.isEmpty() || QFileInfo(path).canonicalFilePath() != damaged)
+        return true;
+    const QString copy = safefile::FreeName(path + QStringLiteral(".damaged"));
+    QString why;
+    const bool kept = m_damagedBytes ? safefile::Write(copy, *m_damagedBytes, &why) : safefile::Copy(path, copy, &why);
+    if (!kept) {
+        if (error)
+            *error = QCoreApplication::translate("CPelmoraDoc",
+                                                 "The damaged file could not be kept as %1, so it was not replaced:\n%2")
+                         .arg(copy, why);
+        return false;
+    }
+    m_damagedBytes.reset();
+    m_loadedIncompletely = false;
+    return true;
 }
 
 void CPelmoraDoc::OnNewContact()
@@ -250,6 +266,8 @@ void CPelmoraDoc::ImportContacts(std::vector<CPerson> contacts, const ImportSumm
     if (!contacts.empty()) {
         const QString step = QStringLiteral("Import of %1 contacts").arg(contacts.size());
         m_undo.push(new InsertContactsCommand(*this, m_arrPersons.size(), std::move(contacts), step));
+        // An import is a large change: it is kept on disk at once.
+        SetModifiedFlag(true, Change::Bulk);
     }
     ReportStatus(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
@@ -332,9 +350,11 @@ bool CPelmoraDoc::SaveModified()
     QString error;
     if (DoFileSave(&error))
         return true;
-    const QString reason = error.isEmpty() ? QStringLiteral("The save was cancelled.") : error;
+    const QString reason =
+        error.isEmpty() ? QCoreApplication::translate("CPelmoraDoc", "The save was cancelled.") : error;
     const int answer = msgbox::Show(
-        QStringLiteral("Your contacts could not be saved to %1:\n%2\n\nClose without saving? Your changes will be lost.")
+        QCoreApplication::translate("CPelmoraDoc", "Your contacts could not be saved to %1:\n%2\n\n"
+                                    "Close without saving? Your changes will be lost.")
             .arg(GetPathName(), reason),
         msgbox::MB_YESNO | msgbox::MB_ICONWARNING | msgbox::MB_DEFBUTTON2);
     return answer == msgbox::IDYES;

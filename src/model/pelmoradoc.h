@@ -56,7 +56,8 @@ public:
     QUndoStack& UndoStack() { return m_undo; }
     const ContactChange& LastChange() const { return m_lastChange; }
 
-    // Command 57600: a new contact through the property sheet, appended on OK.
+    // Command 57600: a new contact through the property sheet, appended on OK as
+    // one step (the view selects a single new contact and shows it).
     void OnNewContact();
     // Command 32778: appends the contacts of an address-book file (CSV or vCard).
     void ImportCsv();
@@ -77,9 +78,10 @@ public:
     // A successful save makes the current step the saved state.
     bool OnSaveDocument(const QString& path, QString* error = nullptr) override;
 
-    // Whether the last load found a damaged file (its bytes are kept until the next
-    // save writes them beside the file as <name>.damaged).
-    bool LoadedDamaged() const { return m_damagedBytes.has_value(); }
+    // Whether the last load found a damaged file, or could not read all of it (out
+    // of memory): the original is kept beside the file as <name>.damaged before
+    // the next save writes over it, and that save stops when the copy fails.
+    bool LoadedDamaged() const { return m_damagedBytes.has_value() || m_loadedIncompletely; }
 
     std::vector<CPerson> m_arrPersons;
 
@@ -88,14 +90,20 @@ public:
 protected:
     void LoadContent(std::string_view bytes) override;
     void StoreContent(std::string& bytes) const override;
-    void OnBeforeOverwrite(const QString& path) override;
+    void DeleteContents() override;
+    bool OnBeforeOverwrite(const QString& path, QString* error) override;
 
 private:
     std::vector<CPerson>& Contacts() override { return m_arrPersons; }
     void ContactsChanged(const ContactChange& change) override;
     void ReportStatus(const QString& text) const;
 
+    // The bytes of a damaged file, kept in memory as they were read.
     std::optional<std::string> m_damagedBytes;
+    // The load stopped for want of memory: the file itself is copied instead.
+    bool m_loadedIncompletely = false;
+    // The file those bytes came from: only a save over it needs the copy first.
+    QString m_damagedPath;
     QUndoStack m_undo;
     ContactChange m_lastChange;
     StatusReporter m_statusReporter;

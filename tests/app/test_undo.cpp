@@ -116,20 +116,21 @@ TEST_F(UndoTest, AnImportIsOneStepTakenBackAndRedoneByEveryKey)
     Import("more.csv", "First Name,Name,Birthday\r\nBo,Bo Kim,1990\r\nCy,Cy Dunn,\r\n");
     EXPECT_EQ(FirstNames(), (Names{"Ann", "Bo", "Cy"}));
     EXPECT_EQ(Status(), QStringLiteral("Imported 2 contacts from more.csv; not imported: Birthday"));
-    EXPECT_TRUE(Doc().IsModified());
+    // An import is saved at once (the automatic save of large changes).
+    EXPECT_FALSE(Doc().IsModified());
 
     // The first key after the import already reaches the command.
     Undo();
     EXPECT_EQ(FirstNames(), Names{"Ann"});
     EXPECT_EQ(Rows(), RowData{1});
     EXPECT_EQ(Status(), QStringLiteral("Undid Import of 2 contacts"));
-    EXPECT_FALSE(Doc().IsModified()) << "back at the state that was loaded";
+    EXPECT_TRUE(Doc().IsModified()) << "no longer what the file holds";
 
     Redo();
     EXPECT_EQ(FirstNames(), (Names{"Ann", "Bo", "Cy"}));
     EXPECT_EQ(Rows(), (RowData{1, 2, 3}));
     EXPECT_EQ(Status(), QStringLiteral("Redid Import of 2 contacts"));
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_FALSE(Doc().IsModified()) << "back at the saved step";
 
     Key(Qt::Key_Backspace, Qt::AltModifier);
     EXPECT_EQ(FirstNames(), Names{"Ann"});

@@ -5,6 +5,9 @@
 
 QString CGridListCtrl::AccessibleCellText(int row, int column) const
 {
+    // A category row reads as its caption, which runs across the row from its first cell.
+    if (CategoryOfRow(row) >= 0)
+        return column == 0 ? GetItemText(row, 0) : QString();
     return GetCellText(row, column);
 }
 

@@ -2,6 +2,8 @@
 
 #include "gridlist/gridlistctrl.h"
 
+#include <QList>
+#include <algorithm>
 #include <limits>
 
 CGridSorter::CGridSorter(CGridListCtrl* pList, int nColumn, bool bNumeric, bool bValue)
@@ -17,8 +19,10 @@ CGridSorter::CGridSorter(CGridListCtrl* pList, int nColumn, bool bNumeric, bool 
             key.number = ToValue(text);
         else if (m_bNumeric)
             key.number = ToNumber(text);
-        else
+        else {
             key.text = text;
+            key.folded = FoldForSort(text);
+        }
         m_pList->SetItemData(row, static_cast<std::uint32_t>(row));
     }
 }
@@ -45,7 +49,9 @@ void CGridSorter::Sort(bool bAscending)
         });
     } else {
         m_pList->SortItems([&keys, bAscending](std::uint32_t a, std::uint32_t b) {
-            return bAscending ? CompareNoCase(keys[a].text, keys[b].text) : CompareNoCase(keys[b].text, keys[a].text);
+            const Key& x = keys[bAscending ? a : b];
+            const Key& y = keys[bAscending ? b : a];
+            return CompareText(x.text, x.folded, y.text, y.folded);
         });
     }
 }
@@ -85,4 +91,54 @@ int CGridSorter::CompareNoCase(const QString& a, const QString& b)
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+namespace {
+
+// Letters that carry no combining mark to drop but still stand for plain ones.
+QString FoldLetter(char32_t c)
+{
+    switch (c) {
+    case U'ß': return QStringLiteral("ss");
+    case U'æ': return QStringLiteral("ae");
+    case U'œ': return QStringLiteral("oe");
+    case U'ø': return QStringLiteral("o");
+    case U'ł': return QStringLiteral("l");
+    case U'đ': case U'ð': return QStringLiteral("d");
+    case U'þ': return QStringLiteral("th");
+    case U'ı': return QStringLiteral("i");
+    default: return QString::fromUcs4(&c, 1);
+    }
+}
+
+} // namespace
+
+QString CGridSorter::FoldForSort(const QString& text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        QString folded = text;
+        for (QChar& c : folded)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + ('a' - 'A'));
+        return folded;
+    }
+    QString folded;
+    folded.reserve(text.size());
+    for (const char32_t c : text.normalized(QString::NormalizationForm_D).toCaseFolded().toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing)
+            continue;
+        folded += FoldLetter(c);
+    }
+    return folded;
+}
+
+int CGridSorter::CompareText(const QString& a, const QString& foldedA, const QString& b, const QString& foldedB)
+{
+    const int folded = QString::compare(foldedA, foldedB, Qt::CaseSensitive);
+    if (folded != 0)
+        return folded;
+    return CompareNoCase(a, b);
 }

@@ -13,6 +13,7 @@
 #include "view/contactlistctrl.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -132,12 +133,15 @@ void CPelmoraView::OnInitialUpdate()
     m_wndList->ReserveItems(100);
     m_wndList->SetRowHeight(kRowHeight, false);
     m_wndList->m_pfnCellInfo = [this](GRIDCELLREQUEST& request) { return OnGridCellRequest(request); };
+    // The rows were added before the columns existed.
+    FitRowNumberColumn();
 }
 
 void CPelmoraView::OnUpdate(View*, long hint)
 {
     if (hint == CPelmoraDoc::kHintContactsChanged) {
         OnContactsChanged(GetDocument()->LastChange());
+        FitRowNumberColumn();
         return;
     }
     const int contacts = static_cast<int>(GetDocument()->m_arrPersons.size());
@@ -145,7 +149,22 @@ void CPelmoraView::OnUpdate(View*, long hint)
         m_wndList->DeleteAllItems();
     // New contacts get rows at the end, whatever the current order of the rows.
     InsertRows(m_wndList->GetItemCount(), contacts - m_wndList->GetItemCount());
+    FitRowNumberColumn();
     m_wndList->viewport()->update();
+}
+
+void CPelmoraView::FitRowNumberColumn()
+{
+    const int rows = m_wndList->GetItemCount();
+    for (int position = 0; rows > 0 && position < m_wndList->GetColumnCount(); ++position) {
+        if (m_wndList->GetColumnId(position) != 0)
+            continue;
+        // The first column's text sits 2 pixels inside each side, and is never cut.
+        const QFont font = m_wndList->CellFont(rows - 1, position);
+        const int needed = QFontMetrics(font).horizontalAdvance(QString::number(rows)) + 2 * 2 + 2;
+        if (m_wndList->GetColumnWidth(position) < needed)
+            m_wndList->SetColumnWidth(position, needed);
+    }
 }
 
 void CPelmoraView::InsertRows(int from, int count)
@@ -348,34 +367,14 @@ void CPelmoraView::BindExchangeCommands()
     OnUpdateCommand(ID_EDIT_PASTE, [](CmdUI& ui) { ui.Enable(contactclipboard::ClipboardHasVCard()); });
 }
 
-// The selected rows as the grid shows them: the shown columns in their order,
-// separated by tabs, one line per row.
-QString CPelmoraView::SelectedRowsText() const
-{
-    QString text;
-    for (int row = m_wndList->GetNextItem(-1, LVNI_SELECTED); row >= 0;
-         row = m_wndList->GetNextItem(row, LVNI_SELECTED)) {
-        for (int column = 0; column < m_wndList->GetColumnCount(); ++column) {
-            QString cell = m_wndList->GetCellText(row, column);
-            cell.replace(QLatin1String("\r\n"), QLatin1String(" "));
-            for (QChar& c : cell)
-                if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-                    c = QLatin1Char(' ');
-            if (column > 0)
-                text += QLatin1Char('\t');
-            text += cell;
-        }
-        text += QLatin1Char('\n');
-    }
-    return text;
-}
-
 void CPelmoraView::OnEditCopy()
 {
     const std::vector<CPerson> selected = contactexport::SelectedContacts(*m_wndList);
-    if (selected.empty())
+    if (selected.empty()) {
+        m_wndList->OnEditCopy(); // a category row: its caption as text
         return;
-    contactclipboard::Copy(selected, SelectedRowsText());
+    }
+    contactclipboard::Copy(selected, m_wndList->SelectedRowsText());
 }
 
 void CPelmoraView::OnEditPaste()

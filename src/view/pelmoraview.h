@@ -61,12 +61,13 @@ private:
     void BindCommands();
     void BindExchangeCommands();
     void OnExport(contactexport::Format format);
-    QString SelectedRowsText() const;
     void ShowStatus(const QString& text);
     void InsertRows(int from, int count);
     // Follows one change of the collection, keeping the rows' order.
     void OnContactsChanged(const ContactChange& change);
     void SelectRow(int row);
+    // Widens the row-number column when the largest row number needs more room.
+    void FitRowNumberColumn();
     bool HasSelection() const;
 
     CContactListCtrl* m_wndList;

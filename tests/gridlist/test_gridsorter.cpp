@@ -134,3 +134,46 @@ TEST_F(GridSortTest, MenuCommandsSortTheColumnUnderTheMenuAndSetTheNextClicksDir
 }
 
 } // namespace
+
+TEST(GridSorterKeys, TextsSortWithCaseAndDiacriticsFoldedAndAsciiAsBefore)
+{
+    struct Case { const char* a; const char* b; int sign; };
+    const Case table[] = {
+        {"Émile", "Zoe", -1}, {"Šimon", "Smith", -1}, {"Ölund", "Olsen", 1}, {"Ölund", "Oz", -1},
+        {"émile", "Emily", -1}, {"Straße", "Strasse", 1}, {"Øster", "Ostby", 1}, {"Łukasz", "Lucas", 1},
+        // Equal when folded: the code units of the texts decide, ASCII first.
+        {"Emile", "Émile", -1}, {"émile", "Émile", 1}, {"Émile", "Émile", 0},
+        // ASCII texts keep the order of the case-insensitive comparison.
+        {"_x", "a", -1}, {"Z", "_x", 1}, {"smith", "Smith", 0}, {"Ann", "Anna", -1},
+    };
+    for (const Case& c : table) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        const int result = CGridSorter::CompareText(a, CGridSorter::FoldForSort(a), b, CGridSorter::FoldForSort(b));
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+namespace {
+
+TEST(GridSortNames, NamesWithDiacriticsSortAmongThePlainOnesBothWays)
+{
+    const std::vector<QString> names = {QStringLiteral("Zoe"),   QStringLiteral("Šimon"), QStringLiteral("Émile"),
+                                        QStringLiteral("adam"),  QStringLiteral("Ölund"), QStringLiteral("Emile"),
+                                        QStringLiteral("Olsen")};
+    GridWindow w;
+    w.owner.text = [&](int row, int) { return names[w.grid->GetItemData(row) - 1]; };
+    w.grid->InsertGridColumn(0, QStringLiteral("Name"), 0, 100, 0);
+    w.AddRows(static_cast<int>(names.size()));
+    auto order = [&w] {
+        QStringList shown;
+        for (int row = 0; row < w.grid->GetItemCount(); ++row)
+            shown << w.grid->GetCellText(row, 0);
+        return shown.join(QLatin1Char(' '));
+    };
+    w.grid->SortColumn(0, true);
+    EXPECT_EQ(order(), QStringLiteral("adam Emile Émile Olsen Ölund Šimon Zoe"));
+    w.grid->SortColumn(0, false);
+    EXPECT_EQ(order(), QStringLiteral("Zoe Šimon Ölund Olsen Émile Emile adam"));
+}
+
+} // namespace

@@ -171,18 +171,26 @@ private:
                 *text = r.strText;
             return 0;  // the list shows the owner's text again, now the edited one
         }
-        if (r.nKind == GCR_PREVIEW) {
+        if (r.nKind == GCR_PREVIEW && r.pDC) {
             const QColor old = r.pDC->SetTextColor(QColor(0, 0, 255));
             Rect area = r.rcArea;
             area.DeflateRect(24, 1);
-            r.pDC->DrawText(QStringLiteral("Notes of person %1: the preview band shows a longer text, broken at "
-                                           "word boundaries and ended with an ellipsis when it does not fit.")
-                                .arg(r.dwItemData),
-                            area, DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
+            r.pDC->DrawText(PreviewText(r.dwItemData), area, DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
             r.pDC->SetTextColor(old);
             return 1;
         }
+        if (r.nKind == GCR_PREVIEWTEXT) {
+            r.strText = PreviewText(r.dwItemData);
+            return 1;
+        }
         return 0;
+    }
+
+    static QString PreviewText(std::uint32_t item)
+    {
+        return QStringLiteral("Notes of person %1: the preview band shows a longer text, broken at "
+                              "word boundaries and ended with an ellipsis when it does not fit.")
+            .arg(item);
     }
 
     CGridListCtrl* m_grid = nullptr;

@@ -165,6 +165,7 @@ public:
     // the cell cursor's column as the focused cell.
     QString AccessibleCellText(int row, int column) const override;
     QString AccessibleRowDescription(int row) const override;
+    RowExpansion AccessibleRowExpansion(int row) const override;
     int AccessibleFocusColumn() const override;
     Rect AccessibleCellRect(int row, int column) const override;
 

@@ -5,6 +5,7 @@
 #include "gridlist/gridcategoryset.h"
 #include "gridfixture.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,24 @@ TEST(GridCategorySet, ExpandInsertsTheItemsBelowAndCollapseRemovesThemUpToTheNex
     ASSERT_TRUE(w.grid->ToggleCategory(1));
     EXPECT_EQ(w.Rows(), Words({"#0", "#1", "#2"}));
     EXPECT_EQ(w.Set().GetCategory(1).bExpanded, 0);
+}
+
+TEST(GridCategorySet, AssistiveTechnologyReadsACategoryRowAsAnOpenOrClosedCaption)
+{
+    GroupedGrid w(6);
+    w.grid->EnableCategories(true);
+    ASSERT_TRUE(w.grid->ToggleCategory(1));
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(w.grid)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    QAccessibleInterface* open = table->cellAt(1, 0);
+    EXPECT_EQ(open->text(QAccessible::Name), w.grid->GetItemText(1, 0));
+    EXPECT_FALSE(open->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(open->state().expandable);
+    EXPECT_TRUE(open->state().expanded);
+    EXPECT_FALSE(open->state().collapsed);
+    EXPECT_TRUE(table->cellAt(0, 0)->state().collapsed);
+    EXPECT_FALSE(table->cellAt(2, 0)->state().expandable) << "an item row is no group heading";
+    EXPECT_EQ(table->cellAt(2, 1)->text(QAccessible::Name), QStringLiteral("P2"));
 }
 
 TEST(GridCategorySet, ExpandingAnEmptyCategoryInsertsNothing)

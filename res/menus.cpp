@@ -10,6 +10,10 @@ namespace {
 
 constexpr MenuItem kSeparator{};
 
+constexpr std::array kExportMenu{
+    MenuItem{ID_FILE_EXPORT_VCARD, QT_TRANSLATE_NOOP("Menus", "&vCard..."), {}},
+    MenuItem{ID_FILE_EXPORT_CSV, QT_TRANSLATE_NOOP("Menus", "&Comma Separated Values..."), {}},
+};
 constexpr std::array kFileMenu{
     MenuItem{ID_FILE_NEW, QT_TRANSLATE_NOOP("Menus", "&New\tCtrl+N"), {}},
     kSeparator,
@@ -17,6 +21,7 @@ constexpr std::array kFileMenu{
     MenuItem{ID_DELETE, QT_TRANSLATE_NOOP("Menus", "&Delete"), {}},
     kSeparator,
     MenuItem{ID_FILE_IMPORT, QT_TRANSLATE_NOOP("Menus", "&Import..."), {}},
+    MenuItem{0, QT_TRANSLATE_NOOP("Menus", "&Export"), kExportMenu},
     kSeparator,
     MenuItem{ID_APP_EXIT, QT_TRANSLATE_NOOP("Menus", "E&xit"), {}},
 };

@@ -44,6 +44,9 @@ inline constexpr int ID_DIAL_MOBILE              = 32790;
 inline constexpr int ID_FIND_CONTACT             = 32791;
 inline constexpr int ID_EDIT_FIND                = 32792;
 inline constexpr int ID_VIEW_START_AT_LOGIN      = 32900;
+// Exchange: export as vCard or CSV
+inline constexpr int ID_FILE_EXPORT_VCARD        = 32950;
+inline constexpr int ID_FILE_EXPORT_CSV          = 32951;
 
 // Commands of the grid list control's header menu: ID_GRID_* in gridlist/gridcommands.h
 

@@ -73,6 +73,9 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {ID_EDIT_UNDO, QT_TRANSLATE_NOOP("Strings", "Undo the last action\nUndo")},
     {ID_EDIT_REDO, QT_TRANSLATE_NOOP("Strings", "Redo the previously undone action\nRedo")},
     {ID_NEXT_PANE, QT_TRANSLATE_NOOP("Strings", "Switch to the next window pane\nNext Pane")},
+    // Exchange
+    {ID_FILE_EXPORT_VCARD, QT_TRANSLATE_NOOP("Strings", "Export contacts as a vCard file for phones and other address books\nExport vCard")},
+    {ID_FILE_EXPORT_CSV, QT_TRANSLATE_NOOP("Strings", "Export contacts as a comma separated file\nExport CSV")},
 };
 
 std::string_view AboutTextCrLf()

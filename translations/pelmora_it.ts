@@ -701,6 +701,46 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     </message>
 </context>
 <context>
+    <name>Export</name>
+    <message>
+        <source>Selected contacts only</source>
+        <translation>Solo i contatti selezionati</translation>
+    </message>
+    <message>
+        <source>Unable to export to %1:
+%2</source>
+        <translation>Impossibile esportare in %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Exported 1 contact to %1</source>
+        <translation>Esportato 1 contatto in %1</translation>
+    </message>
+    <message>
+        <source>Exported %1 contacts to %2</source>
+        <translation>Esportati %1 contatti in %2</translation>
+    </message>
+</context>
+<context>
+    <name>GridEditMenu</name>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+    <message>
+        <source>&amp;Taglia</source>
+        <translation>&amp;Taglia</translation>
+    </message>
+    <message>
+        <source>&amp;Copia</source>
+        <translation>&amp;Copia</translation>
+    </message>
+    <message>
+        <source>&amp;Incolla</source>
+        <translation>&amp;Incolla</translation>
+    </message>
+</context>
+<context>
     <name>HeaderCtrl</name>
     <message>
         <source>Column headers</source>
@@ -811,6 +851,18 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     <message>
         <source>&amp;Find Contact...</source>
         <translation>&amp;Trova contatto...</translation>
+    </message>
+    <message>
+        <source>&amp;vCard...</source>
+        <translation>&amp;vCard...</translation>
+    </message>
+    <message>
+        <source>&amp;Comma Separated Values...</source>
+        <translation>Valori separati da virgola (&amp;CSV)...</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Esporta</translation>
     </message>
 </context>
 <context>
@@ -1071,6 +1123,18 @@ Trova contatto</translation>
 Find</source>
         <translation>Mostra solo i contatti che corrispondono a un testo di ricerca
 Trova</translation>
+    </message>
+    <message>
+        <source>Export contacts as a vCard file for phones and other address books
+Export vCard</source>
+        <translation>Esporta i contatti in un file vCard per telefoni e altre rubriche
+Esporta vCard</translation>
+    </message>
+    <message>
+        <source>Export contacts as a comma separated file
+Export CSV</source>
+        <translation>Esporta i contatti in un file di valori separati da virgola
+Esporta CSV</translation>
     </message>
 </context>
 <context>

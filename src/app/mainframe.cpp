@@ -1,5 +1,6 @@
 #include "app/mainframe.h"
 
+#include "app/filedrop.h"
 #include "app/findbox.h"
 #include "app/menubuilder.h"
 #include "app/systemtray.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,6 +85,7 @@ CMainFrame::CMainFrame(Document& document, QWidget* view, CommandTarget* viewTar
     RestorePlacement();
 
     qApp->installEventFilter(this);
+    setAcceptDrops(true);
     UpdateIndicators();
     mainwindow::Set(this, &m_router);
     if (startInTray)
@@ -399,4 +403,29 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     SavePlacement();
     event->accept();
     emit closed();
+}
+
+// ---- dropped files ------------------------------------------------------------
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!filedrop::ImportableFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!filedrop::ImportableFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList files = filedrop::ImportableFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop returns: an import may show a dialog, which must not run
+    // inside the file manager's drag.
+    QMetaObject::invokeMethod(this, [this, files] { emit filesDropped(files); }, Qt::QueuedConnection);
 }

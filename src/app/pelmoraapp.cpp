@@ -97,7 +97,19 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
     m_document->AddView(view);
     m_frame = std::make_unique<CMainFrame>(*m_document, view, view, this, options.startInTray);
     view->SetRowMenu([frame = m_frame.get()](QPoint globalPos) { frame->ShowActionMenu(globalPos); });
-    m_document->SetStatusReporter([frame = m_frame.get()](const QString& text) { frame->ShowStatus(text); });
+    const auto showStatus = [frame = m_frame.get()](const QString& text) { frame->ShowStatus(text); };
+    m_document->SetStatusReporter(showStatus);
+    // Address-book files dropped onto the window: one import, and one step, each;
+    // the status bar then names every file's summary.
+    QObject::connect(m_frame.get(), &CMainFrame::filesDropped, m_frame.get(), [this, showStatus](const QStringList& paths) {
+        QStringList summaries;
+        m_document->SetStatusReporter([&summaries](const QString& text) { summaries << text; });
+        for (const QString& path : paths)
+            m_document->ImportFile(path);
+        m_document->SetStatusReporter(showStatus);
+        if (!summaries.isEmpty())
+            showStatus(summaries.join(QStringLiteral(" | ")));
+    });
     // Undo and Redo are enabled as soon as a step is taken, not at the next key or click.
     QObject::connect(&m_document->UndoStack(), &QUndoStack::indexChanged, &m_frame->Actions(),
                      [actions = &m_frame->Actions()] {

@@ -162,6 +162,12 @@ int CsvParser::FieldForHeaderName(std::string_view name)
     return 0;
 }
 
+// The first 29 names of the table are the layout's own, in field order.
+std::string_view CsvParser::HeaderNameOf(int id)
+{
+    return kHeaderNames[static_cast<std::size_t>(id - 1)].name;
+}
+
 bool CsvParser::ReadHeader()
 {
     SkipByteOrderMark();

@@ -87,6 +87,8 @@ public:
 
     // The field id a header cell names (exact match), 0 for any other text.
     static int FieldForHeaderName(std::string_view name);
+    // The header name of field id (1..29) in the export layout, such as "Car Phone".
+    static std::string_view HeaderNameOf(int id);
 
 private:
     enum class FieldEnd { Comma, LineBreak, EndOfInput };

@@ -4,6 +4,7 @@
 #include "model/datafile.h"
 #include "model/importmappings.h"
 #include "model/textdecoder.h"
+#include "model/vcardreader.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/progress.h"
@@ -15,7 +16,9 @@
 #include <QFile>
 #include <QStringList>
 #include <QFileInfo>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 
 const char* const CPelmoraDoc::kCorruptedMessage =
     "Data File is corrupted or of wrong version\nPlease replace or delete Pelmora.dat file";
@@ -132,9 +135,12 @@ void CPelmoraDoc::OnNewContact()
 void CPelmoraDoc::ImportCsv()
 {
     const auto path = filedialog::GetOpenFileName(
-        DialogParent(), QStringLiteral("Comma Separated Values (*.csv)|*.csv|All files (*)|*||"), QStringLiteral("csv"));
+        DialogParent(),
+        QStringLiteral("Address books (*.csv *.vcf)|*.csv;*.vcf|vCard (*.vcf)|*.vcf|"
+                       "Comma Separated Values (*.csv)|*.csv|All files (*)|*||"),
+        QStringLiteral("csv"));
     if (path)
-        ImportCsvFile(*path);
+        ImportFile(*path);
 }
 
 void CPelmoraDoc::ImportCsvFile(const QString& path)
@@ -195,6 +201,81 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
         ImportContacts(std::move(result.persons), result.summary, fileName);
 }
 
+// ---- vCard import, and imports told apart by their content -----------------------
+
+namespace {
+
+// The first bytes of a file as the importers read them (UTF-16 decoded).
+std::string FileHead(const std::string& nativePath)
+{
+    auto file = std::make_unique<std::ifstream>(nativePath, std::ios::in | std::ios::binary);
+    if (!file->is_open())
+        return {};
+    const std::unique_ptr<std::istream> in = DecodedImportStream(std::move(file));
+    std::string head(512, '\0');
+    in->read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in->gcount())));
+    return head;
+}
+
+// What the reader passed over, for the summary: "PHOTO", "X-SOCIALPROFILE (3)".
+ImportSummary SummaryOf(const VCardReader& reader, std::size_t imported)
+{
+    ImportSummary summary;
+    summary.imported = imported;
+    for (const auto& [name, count] : reader.Skipped())
+        summary.notImported.push_back(count == 1 ? name : name + " (" + std::to_string(count) + ")");
+    return summary;
+}
+
+} // namespace
+
+void CPelmoraDoc::ImportFile(const QString& path)
+{
+    if (VCardReader::LooksLikeVCard(FileHead(QFile::encodeName(path).toStdString())))
+        ImportVCardFile(path);
+    else
+        ImportCsvFile(path);
+}
+
+void CPelmoraDoc::ImportVCardFile(const QString& path)
+{
+    const QFileInfo info(path);
+    auto file = std::make_unique<std::ifstream>(QFile::encodeName(path).toStdString(), std::ios::in | std::ios::binary);
+    if (!file->is_open() || info.isDir()) {
+        msgbox::Show(QStringLiteral("Import file could not be opened"));
+        return;
+    }
+    const std::unique_ptr<std::istream> in = DecodedImportStream(std::move(file));
+    VCardReader reader(*in, textcodec::CharsetToUtf8);
+    std::vector<CPerson> persons;
+    std::unique_ptr<Progress> progress;
+    reader.AppendCards(persons, [&](std::size_t bytesRead) {
+        if (!progress)
+            progress = std::make_unique<Progress>(DialogParent(), QStringLiteral("Importing %1...").arg(info.fileName()),
+                                                  info.size());
+        // Read bytes are UTF-8 after any UTF-16 decoding: never past the file's size.
+        return progress->Update(std::min<qint64>(static_cast<qint64>(bytesRead), info.size()));
+    });
+    progress.reset();
+    if (reader.Stopped())
+        return; // cancelled: nothing is imported
+    if (reader.ReadError())
+        msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
+    const ImportSummary summary = SummaryOf(reader, persons.size());
+    ImportContacts(std::move(persons), summary, info.fileName());
+}
+
+void CPelmoraDoc::ImportVCardText(std::string_view text, const QString& source)
+{
+    std::istringstream in{std::string(text), std::ios::binary};
+    VCardReader reader(in, textcodec::CharsetToUtf8);
+    std::vector<CPerson> persons;
+    reader.AppendCards(persons);
+    const ImportSummary summary = SummaryOf(reader, persons.size());
+    ImportContacts(std::move(persons), summary, source);
+}
+
 void CPelmoraDoc::ImportContacts(std::vector<CPerson> contacts, const ImportSummary& summary, const QString& fileName)
 {
     const std::string text = summary.Text(fileName.toUtf8().toStdString());
@@ -213,8 +294,6 @@ void CPelmoraDoc::AddContact(CPerson contact)
     std::vector<CPerson> one;
     one.push_back(std::move(contact));
     m_undo.push(new InsertContactsCommand(*this, m_arrPersons.size(), std::move(one), QStringLiteral("New Contact")));
-    // The contact just entered is shown selected.
-    UpdateAllViews(nullptr, kHintContactAdded);
 }
 
 void CPelmoraDoc::RemoveContact(std::size_t position, int listRow)

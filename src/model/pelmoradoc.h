@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -58,14 +59,19 @@ public:
     QUndoStack& UndoStack() { return m_undo; }
     const ContactChange& LastChange() const { return m_lastChange; }
 
-    // Command 57600: a new contact through the property sheet, appended on OK; the
-    // views are told with kHintContactAdded.
+    // Command 57600: a new contact through the property sheet, appended on OK as
+    // one step (the view selects a single new contact and shows it).
     void OnNewContact();
-    static constexpr long kHintContactAdded = 1;
-    // Command 32778: appends the contacts of a comma-separated export file.
+    // Command 32778: appends the contacts of an address-book file (CSV or vCard).
     void ImportCsv();
-    // Imports path directly (the part of ImportCsv after the file dialog).
+    // Imports path directly as comma-separated values.
     void ImportCsvFile(const QString& path);
+    // Imports path as a vCard or a CSV file, told apart by its first bytes.
+    void ImportFile(const QString& path);
+    // The cards of a vCard file (2.1, 3.0, 4.0), added as one step with its summary.
+    void ImportVCardFile(const QString& path);
+    // The cards of text (the clipboard's), named source in the summary.
+    void ImportVCardText(std::string_view text, const QString& source);
 
     // May the document close? Saves when modified; when that save fails, asks
     // whether to close without saving (the default answer keeps it open).

@@ -1,6 +1,8 @@
 #include "platform/filedialog.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QStringList>
 
 namespace filedialog {
@@ -25,8 +27,20 @@ std::optional<QString> Run(QWidget* parent, const Request& request)
         dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.initialPath.isEmpty())
         dialog.selectFile(request.initialPath);
+    QCheckBox* option = nullptr;
+    if (!request.option.isEmpty() && request.optionChecked != nullptr) {
+        // A native dialog takes no widgets of ours; Qt's own one has a grid layout.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            option = new QCheckBox(request.option, &dialog);
+            option->setChecked(*request.optionChecked);
+            grid->addWidget(option, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (option != nullptr)
+        *request.optionChecked = option->isChecked();
     return dialog.selectedFiles().constFirst();
 }
 
@@ -47,12 +61,18 @@ QString ToQtFilter(const QString& filter)
 
 std::optional<QString> GetOpenFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix)
 {
-    return Run(parent, Request{false, filter, defaultSuffix, {}});
+    return Run(parent, Request{false, filter, defaultSuffix, {}, {}, nullptr});
 }
 
 std::optional<QString> GetSaveFileName(QWidget* parent, const QString& initialPath)
 {
-    return Run(parent, Request{true, {}, {}, initialPath});
+    return Run(parent, Request{true, {}, {}, initialPath, {}, nullptr});
+}
+
+std::optional<QString> GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                                       const QString& option, bool* optionChecked)
+{
+    return Run(parent, Request{true, filter, defaultSuffix, {}, option, optionChecked});
 }
 
 } // namespace filedialog

@@ -15,12 +15,20 @@ struct Request {
     QString filter;          // "Description (*.ext)|*.ext||" as the original API wrote it
     QString defaultSuffix;   // "csv"
     QString initialPath;
+    // A check box under the file list ("Selected contacts only"), when not empty;
+    // its state is read from and written back to *optionChecked.
+    QString option;
+    bool* optionChecked = nullptr;
 };
 
 // The chosen path, or nothing when the user cancelled.
 std::optional<QString> GetOpenFileName(QWidget* parent, const QString& filter = {},
                                        const QString& defaultSuffix = {});
 std::optional<QString> GetSaveFileName(QWidget* parent, const QString& initialPath = {});
+// A save-as dialog with a filter, a default suffix and, when option is not empty,
+// a check box of that text whose state *optionChecked holds before and after.
+std::optional<QString> GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                                       const QString& option, bool* optionChecked);
 
 // While a hook is set, the dialogs ask it instead of a person.
 using Hook = std::function<std::optional<QString>(const Request&)>;

@@ -31,3 +31,19 @@ std::string FromEdited(const QString& edited, const std::string& original)
 }
 
 } // namespace textcodec
+
+namespace textcodec {
+
+bool CharsetToUtf8(std::string_view charset, std::string_view bytes, std::string& utf8)
+{
+    const std::string name(charset);
+    QStringDecoder decoder(name.c_str());
+    if (!decoder.isValid())
+        return false;
+    const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const QByteArray out = text.toUtf8();
+    utf8.assign(out.constData(), static_cast<std::size_t>(out.size()));
+    return true;
+}
+
+} // namespace textcodec

@@ -16,4 +16,8 @@ std::string FromDisplay(const QString& shown);
 // left the field as it was shown, else the edited text as UTF-8.
 std::string FromEdited(const QString& edited, const std::string& original);
 
+// Bytes in a named character set (as an imported file names it: "KOI8-R",
+// "Shift_JIS", ...) as UTF-8; false when the set is unknown here.
+bool CharsetToUtf8(std::string_view charset, std::string_view bytes, std::string& utf8);
+
 } // namespace textcodec

@@ -9,12 +9,16 @@
 #include "res/resource.h"
 #include "view/contactactions.h"
 #include "view/contactfilter.h"
+#include "view/contactclipboard.h"
+#include "view/contactexport.h"
 #include "view/contactlistctrl.h"
 #include "view/quickfindwnd.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QMainWindow>
 #include <QResizeEvent>
+#include <QStatusBar>
 #include <array>
 
 namespace {
@@ -126,6 +130,7 @@ void CPelmoraView::OnUpdate(View*, long hint)
 {
     if (hint == CPelmoraDoc::kHintContactsChanged) {
         OnContactsChanged(GetDocument()->LastChange());
+        FitRowNumberColumn();
         return;
     }
     m_filter->OnCollectionUpdated();
@@ -139,13 +144,6 @@ void CPelmoraView::OnUpdate(View*, long hint)
     // New contacts get rows at the end, whatever the current order of the rows.
     InsertRows(m_wndList->GetItemCount(), contacts - m_wndList->GetItemCount());
     FitRowNumberColumn();
-    if (hint == CPelmoraDoc::kHintContactAdded && contacts > 0) {
-        // The contact just entered becomes the one selected, where the user can see it.
-        const int row = m_wndList->GetItemCount() - 1;
-        m_wndList->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        m_wndList->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        m_wndList->EnsureVisible(row, false);
-    }
     m_wndList->viewport()->update();
 }
 
@@ -217,6 +215,8 @@ void CPelmoraView::OnContactsChanged(const ContactChange& change)
             m_wndList->InsertItemWithData(at + static_cast<int>(i), first + i);
         if (change.listRow >= 0)
             SelectRow(at);
+        else if (count == 1)
+            SelectRow(at); // a contact just entered: selected, where the user can see it
         break;
     }
     case ContactChange::Kind::Removed: {
@@ -363,7 +363,6 @@ void CPelmoraView::BindCommands()
     OnCommand(ID_VIEW_NOTES, [this] { OnNotes(); });
     OnCommand(ID_VIEW_CUSTOMIZE_HEADER, [this] { m_wndList->OnCustomizeColumns(); });
     OnCommand(ID_VIEW_HEADER_FORMAT, [this] { m_wndList->OnColumnFormat(); });
-    OnCommand(ID_EDIT_COPY, [this] { m_wndList->OnEditCopy(); });
     for (int id : {ID_VIEW_CUSTOMIZE_HEADER, ID_VIEW_HEADER_FORMAT})
         OnUpdateCommand(id, [this](CmdUI& ui) { ui.Enable(m_wndList->CanEditColumns()); });
     for (int id : {ID_DELETE, ID_PROPERTIES})
@@ -373,10 +372,62 @@ void CPelmoraView::BindCommands()
         ui.Enable(m_wndList->GetCategorySet() == nullptr);
     });
     OnCommand(ID_FIND_CONTACT, [this] { ShowQuickFind(); });
+    BindExchangeCommands();
     for (int id : {ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_DIAL_MOBILE, ID_EMAIL}) {
         OnCommand(id, [this, id] { contactactions::Run(id, m_wndList->SelectedPerson()); });
         OnUpdateCommand(id, [this, id](CmdUI& ui) { ui.Enable(contactactions::IsEnabled(id, m_wndList->SelectedPerson())); });
     }
+}
+
+// ---- exchange: export, clipboard, dropped files ----------------------------------
+
+void CPelmoraView::BindExchangeCommands()
+{
+    for (const auto& [id, format] : {std::pair{ID_FILE_EXPORT_VCARD, contactexport::Format::VCard},
+                                    std::pair{ID_FILE_EXPORT_CSV, contactexport::Format::Csv}}) {
+        OnCommand(id, [this, format] { OnExport(format); });
+        OnUpdateCommand(id, [this](CmdUI& ui) { ui.Enable(GetDocument() && !GetDocument()->m_arrPersons.empty()); });
+    }
+    OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    OnUpdateCommand(ID_EDIT_COPY, [this](CmdUI& ui) { ui.Enable(HasSelection()); });
+    OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    OnUpdateCommand(ID_EDIT_PASTE, [](CmdUI& ui) { ui.Enable(contactclipboard::ClipboardHasVCard()); });
+}
+
+void CPelmoraView::OnEditCopy()
+{
+    const std::vector<CPerson> selected = contactexport::SelectedContacts(*m_wndList);
+    if (selected.empty()) {
+        m_wndList->OnEditCopy(); // a category row: its caption as text
+        return;
+    }
+    contactclipboard::Copy(selected, m_wndList->SelectedRowsText());
+}
+
+void CPelmoraView::OnEditPaste()
+{
+    CPelmoraDoc* doc = GetDocument();
+    const std::string bytes = contactclipboard::ClipboardVCardBytes();
+    if (!doc || bytes.empty())
+        return;
+    doc->ImportVCardText(bytes, QStringLiteral("the clipboard"));
+}
+
+void CPelmoraView::OnExport(contactexport::Format format)
+{
+    CPelmoraDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const std::vector<CPerson> selected = contactexport::SelectedContacts(*m_wndList);
+    const QString status = contactexport::Export(window(), format, doc->m_arrPersons, selected);
+    if (!status.isEmpty())
+        ShowStatus(status);
+}
+
+void CPelmoraView::ShowStatus(const QString& text)
+{
+    if (auto* frame = qobject_cast<QMainWindow*>(window()))
+        frame->statusBar()->showMessage(text);
 }
 
 void CPelmoraView::OnDelete()

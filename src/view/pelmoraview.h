@@ -5,6 +5,7 @@
 #include "platform/commandrouting.h"
 #include "platform/document.h"
 #include "platform/listctrl.h"
+#include "view/contactexport.h"
 
 #include <QFont>
 #include <QPoint>
@@ -42,6 +43,10 @@ public:
     // Commands.
     void OnDelete();
     void OnNotes();
+    // Ctrl+C: the selected contact as vCard and as the row's text.
+    void OnEditCopy();
+    // Ctrl+V: the contacts of a vCard on the clipboard, added as one step.
+    void OnEditPaste();
 
     CContactListCtrl& List() const { return *m_wndList; }
     // Shows the menu of the focused row when Shift+F10 or the Menu key is pressed in the list.
@@ -73,6 +78,9 @@ protected:
 
 private:
     void BindCommands();
+    void BindExchangeCommands();
+    void OnExport(contactexport::Format format);
+    void ShowStatus(const QString& text);
     void InsertRows(int from, int count);
     // Follows one change of the collection, keeping the rows' order.
     // Whether the filter, active, has rebuilt the rows after change (the search index follows it either way).

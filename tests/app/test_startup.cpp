@@ -143,7 +143,7 @@ TEST(Import, MenuCommandAppendsTheFileAndMarksTheDocumentModified)
     EXPECT_TRUE(env.m_messages.isEmpty());
 }
 
-TEST(Import, FileDialogOffersCsvFilesAndAllFiles)
+TEST(Import, FileDialogOffersAddressBooksVCardCsvAndAllFiles)
 {
     AppTestEnvironment env;
     CPelmoraApp app;
@@ -156,7 +156,8 @@ TEST(Import, FileDialogOffersCsvFilesAndAllFiles)
     app.Frame()->Actions().Action(ID_FILE_IMPORT)->trigger();
     ASSERT_TRUE(asked.has_value());
     EXPECT_FALSE(asked->save);
-    EXPECT_EQ(filedialog::ToQtFilter(asked->filter), QStringLiteral("Comma Separated Values (*.csv);;All files (*)"));
+    EXPECT_EQ(filedialog::ToQtFilter(asked->filter),
+              QStringLiteral("Address books (*.csv *.vcf);;vCard (*.vcf);;Comma Separated Values (*.csv);;All files (*)"));
     EXPECT_EQ(asked->defaultSuffix, QStringLiteral("csv"));
     EXPECT_EQ(app.Frame()->Actions().Action(ID_FILE_IMPORT)->text(), QStringLiteral("&Import..."));
 }

@@ -1,0 +1,30 @@
+#pragma once
+// How the properties of one vCard become the fields of a contact: the values
+// decoded (quoted-printable, base64, character set, escapes, line breaks) and
+// placed by property and type; what finds no field goes to the notes.
+
+#include "model/vcardreader.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vcardfields {
+
+// The label an Apple-style group gives its other properties (item1.X-ABLabel).
+inline constexpr std::string_view kAppleLabel = "X-ABLABEL";
+// The office location, which no standard property holds.
+inline constexpr std::string_view kOfficeLocation = "X-PELMORA-OFFICE";
+// The parameter that marks an FN composed by the writer for a contact without a
+// display name; such an FN fills no field.
+inline constexpr std::string_view kComposedParam = "X-PELMORA-COMPOSED";
+
+// The property's transfer encoding in upper case ("QUOTED-PRINTABLE", "BASE64",
+// "B", ...), from ENCODING= or a bare 2.1 parameter; empty when none.
+std::string Encoding(const VCardReader::Property& property);
+
+// Fills person (already cleared) from the properties of one card.
+void Place(std::span<const VCardReader::Property> card, const VCardReader::CharsetConverter& convert,
+           CPerson& person);
+
+} // namespace vcardfields

@@ -1,0 +1,96 @@
+#pragma once
+// VCardReader: the cards of a vCard file (versions 2.1, 3.0 and 4.0, any number
+// of cards) read one by one into contacts. Lines are unfolded, values decoded
+// (quoted-printable, base64, character sets, escapes) and placed in the fields;
+// what has no field of its own is appended to the notes as "Label: value" lines.
+// Pictures, keys, sounds and X- extensions are skipped (their values are never
+// held in memory) and counted. Standard C++ only.
+
+#include "model/csvparser.h"
+#include "model/person.h"
+
+#include <cstddef>
+#include <functional>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class VCardReader final {
+public:
+    // Converts bytes in a character set the reader does not know itself to UTF-8;
+    // false when it does not know it either (the bytes are then kept, and read as
+    // Windows-1252 when they are not UTF-8).
+    using CharsetConverter = std::function<bool(std::string_view charset, std::string_view bytes, std::string& utf8)>;
+
+    // A logical line longer than this keeps only its first bytes, so that one
+    // endless line cannot fill the memory.
+    static constexpr std::size_t kMaxLineBytes = 16 * 1024 * 1024;
+
+    // in is read as bytes (open it in binary mode, after any UTF-16 decoding).
+    explicit VCardReader(std::istream& in, CharsetConverter convert = {},
+                         std::size_t window = CsvInput::kDefaultWindow);
+
+    // Reads the next card into person (cleared first). A card that the file ends
+    // in, or that the next BEGIN interrupts, is read as far as it goes. False when
+    // no card is left, and after a read error.
+    bool ReadCard(CPerson& person);
+
+    // Reads every remaining card and appends it to persons; returns how many.
+    // goOn, when given, is asked with BytesRead() after every kProgressEvery cards;
+    // false stops the reading there (the cards read so far stay appended).
+    static constexpr std::size_t kProgressEvery = 1000;
+    std::size_t AppendCards(std::vector<CPerson>& persons, const std::function<bool(std::size_t)>& goOn = {});
+    // Whether goOn stopped the last AppendCards.
+    bool Stopped() const { return m_stopped; }
+
+    bool ReadError() const { return m_input.ReadError(); }
+    // Bytes consumed so far, for a progress display.
+    std::size_t BytesRead() const { return m_bytesRead; }
+
+    // The properties skipped so far (upper-case names) and how often, in the order
+    // they first came.
+    const std::vector<std::pair<std::string, std::size_t>>& Skipped() const { return m_skipped; }
+
+    // Whether the first bytes of a file (a few hundred are plenty) begin a vCard:
+    // BEGIN:VCARD after an optional byte-order mark and blank lines.
+    static bool LooksLikeVCard(std::string_view head);
+
+    // One content line, split but not yet decoded.
+    struct Property {
+        std::string group; // "item1" of item1.EMAIL, as written
+        std::string name;  // upper case
+        std::vector<std::pair<std::string, std::string>> params; // upper-case name ("" when bare), raw value
+        std::string value; // raw, unfolded
+    };
+
+private:
+    enum class LineKind { Property, Skipped, Begin, End, EndOfInput };
+
+    // Physical lines, with one line of look-ahead.
+    bool ReadRawLine(std::string* target);
+    const std::string* PeekLine();
+    bool ReadLine(std::string* target, bool dropFirst);
+    int PeekByte();
+    static bool IsFold(int byte);
+
+    LineKind ReadProperty(Property& property);
+    void ReadContinuations(std::string* target, bool quotedPrintable, bool base64Lines);
+    void CountSkipped(std::string_view name);
+    void SkipNestedCard();
+
+    CsvInput m_input;
+    CharsetConverter m_convert;
+    std::size_t m_bytesRead = 0;
+    int m_version = 21; // of the card being read: 21, 30 or 40
+    bool m_pendingBegin = false;
+    bool m_stopped = false;
+    std::string m_line;
+    bool m_hasPending = false;
+    std::string m_pending;
+    char m_pendingLast = '\0';
+    char m_lastByte = '\0'; // the last byte of the last physical line read, before its line break
+    std::vector<Property> m_card;
+    std::vector<std::pair<std::string, std::size_t>> m_skipped;
+};

@@ -273,6 +273,37 @@ TEST_F(FindTest, DeletePropertiesAndNewWorkOnTheShownRows)
     EXPECT_EQ(Rows(), (QStringList{"Bo", QStringLiteral("Jürgen"), "Cy", "Zoe", "Eve"}));
 }
 
+TEST_F(FindTest, UndoAndRedoWhileFilteringShowTheMatchesOfTheCollectionAsItIsThen)
+{
+    Start(People());
+    Type(QStringLiteral("an"));
+    ASSERT_EQ(Rows(), (QStringList{"Ann", "Anna"}));
+    Select(0);
+    m_env.m_answers.push_back(msgbox::IDYES);
+    QTest::keyClick(m_list, Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(Rows(), (QStringList{"Anna"}));
+
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(Doc().m_arrPersons.size(), 5u);
+    EXPECT_EQ(Rows(), (QStringList{"Ann", "Anna"}));
+    EXPECT_EQ(StatusText(), QStringLiteral("2 of 5 contacts"));
+    // Every shown row names the contact it shows: the positions moved back.
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+        EXPECT_EQ(QString::fromStdString(std::string(Doc().m_arrPersons[m_list->GetItemData(row) - 1].Field(CPerson::FirstName))),
+                  Rows()[row]);
+
+    Run(ID_EDIT_REDO);
+    EXPECT_EQ(Rows(), (QStringList{"Anna"}));
+    // The search index follows: a word of the contact that came and went finds nothing.
+    Type(QStringLiteral("lee"));
+    EXPECT_EQ(Rows(), QStringList{});
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(Rows(), (QStringList{"Ann"}));
+    Type(QString());
+    EXPECT_EQ(Rows().size(), 5);
+}
+
 TEST_F(FindTest, OpeningAnotherFileShowsItsMatchesForTheSameText)
 {
     Start(People());

@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<CPerson> persons;
     datafile::ReadPersons(bytes, persons);
 
-    // The collection never holds more positions than the bytes could fill.
-    if (size >= 2 && persons.size() > (size - 2) / CPerson::kFieldCount)
+    // The collection never holds more positions than the bytes could start
+    // (every whole contact takes at least 29 bytes, the one being read at least one).
+    if (size >= 2 && persons.size() > (size - 2 + CPerson::kFieldCount - 1) / CPerson::kFieldCount)
         std::abort();
 
     // Whatever was read, whole or partial, writes and reads back unchanged.

@@ -1,9 +1,6 @@
 #include "model/csvparser.h"
 
-#include "platform/hugepages.h"
-
 #include <algorithm>
-#include <iterator>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -88,48 +85,6 @@ CsvInput::CsvInput(std::istream& in, std::size_t window)
 {
 }
 
-namespace {
-
-// How often byte occurs in [bytes, bytes + count), with the library's fast search.
-std::size_t CountByte(const char* bytes, std::size_t count, char byte)
-{
-    std::size_t found = 0;
-    const char* end = bytes + count;
-    for (const char* at = bytes; at < end; ++found) {
-        at = static_cast<const char*>(std::memchr(at, byte, static_cast<std::size_t>(end - at)));
-        if (at == nullptr)
-            break;
-        ++at;
-    }
-    return found;
-}
-
-} // namespace
-
-std::optional<std::size_t> CsvInput::CountAhead(char byte)
-{
-    std::streambuf* buffer = m_in.rdbuf();
-    if (buffer == nullptr || m_readError)
-        return std::nullopt;
-    const std::streampos start = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
-    if (start == std::streampos(std::streamoff(-1)))
-        return std::nullopt;
-    std::size_t count = CountByte(Data(), Available(), byte);
-    std::vector<char> chunk(kDefaultWindow);
-    for (;;) {
-        const std::streamsize got = buffer->sgetn(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        if (got <= 0)
-            break;
-        count += CountByte(chunk.data(), static_cast<std::size_t>(got), byte);
-    }
-    if (buffer->pubseekpos(start, std::ios::in) != start) {
-        // The look-ahead could not be put back: what follows would be lost.
-        m_readError = true;
-        return std::nullopt;
-    }
-    return count;
-}
-
 bool CsvInput::Ensure(std::size_t count)
 {
     if (Available() >= count)
@@ -202,25 +157,13 @@ bool CsvParser::ReadHeader()
 
 std::size_t CsvParser::AppendRecords(std::vector<CPerson>& persons)
 {
-    if (const std::optional<std::size_t> lines = m_input.CountAhead('\n')) {
-        // The last line may lack its line break.
-        const std::size_t wanted = persons.size() + *lines + 1;
-        if (persons.capacity() < wanted) {
-            std::vector<CPerson> grown;
-            grown.reserve(wanted);
-            hugepages::Advise(grown.data(), wanted * sizeof(CPerson));
-            std::move(persons.begin(), persons.end(), std::back_inserter(grown));
-            persons.swap(grown);
-        }
-    }
-    // Each record is read straight into its place in the collection.
+    // The collection grows with the records actually read, never by a guess at how
+    // many the rest of the file holds (blank lines hold none). When memory runs out
+    // the exception passes with the complete records read so far appended.
     const std::size_t before = persons.size();
-    for (;;) {
-        if (!ReadRecord(persons.emplace_back())) {
-            persons.pop_back();
-            break;
-        }
-    }
+    CPerson person;
+    while (ReadRecord(person))
+        persons.push_back(std::move(person));
     return persons.size() - before;
 }
 

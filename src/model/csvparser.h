@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <istream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +30,6 @@ public:
 
     // True once a read of the stream failed (badbit), not merely ended.
     bool ReadError() const { return m_readError; }
-
-    // How often byte occurs in what is left to read, looked ahead in the stream and
-    // put back; nothing when the stream cannot seek back.
-    std::optional<std::size_t> CountAhead(char byte);
 
 private:
     std::istream& m_in;
@@ -62,8 +57,8 @@ public:
     bool ReadRecord(CPerson& person);
 
     // Reads every remaining record and appends it to persons; returns how many.
-    // The collection is grown once, to the number of lines left (a record takes
-    // at least one), so that a large import does not copy it over and over.
+    // An allocation failure (std::bad_alloc) leaves the complete records read
+    // before it appended and is passed on.
     std::size_t AppendRecords(std::vector<CPerson>& persons);
 
     // True when reading stopped because the stream failed, not because it ended.

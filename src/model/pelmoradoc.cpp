@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <fstream>
+#include <new>
 
 const char* const CPelmoraDoc::kCorruptedMessage =
     "Data File is corrupted or of wrong version\nPlease replace or delete Pelmora.dat file";
@@ -97,9 +98,14 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
         return;
     }
     CsvParser parser(in);
-    if (!parser.ReadHeader())
-        return;
-    parser.AppendRecords(m_arrPersons);
+    try {
+        if (!parser.ReadHeader())
+            return;
+        parser.AppendRecords(m_arrPersons);
+    } catch (const std::bad_alloc&) {
+        // The contacts already there, and those read before memory ran out, stay.
+        msgbox::Show(QStringLiteral("There is not enough memory to import all of %1.").arg(path), msgbox::MB_ICONWARNING);
+    }
     if (parser.ReadError())
         msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
     SetModifiedFlag();

@@ -1,58 +1,11 @@
 #include "app/linklabel.h"
 
 #include "platform/messagebox.h"
-#include "platform/shell.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
-
-int OpenLink(const QString& target, int /*nShowCmd*/)
-{
-    const int result = shell::Open(target);
-    if (result > 32)
-        return result;
-
-    // Fallback: the web-page handler's own command, cut at its placeholder, with
-    // the target appended as one argument of its own.
-    const QString webPageHandler = shell::DefaultHandler(QStringLiteral("text/html"));
-    if (webPageHandler.isEmpty())
-        return result;
-    const std::optional<QStringList> command = shell::HandlerCommand(webPageHandler);
-    if (!command)
-        return result;
-    // A target that reads as an option would change what the browser does.
-    if (target.isEmpty() || target.startsWith(QLatin1Char('-')))
-        return result;
-    QStringList run = shell::CutAtFileCode(*command);
-    if (run.isEmpty())
-        return result;
-    run.append(target);
-    return shell::Run(run);
-}
-
-QString OpenErrorMessage(int code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("The operating system is out\nof memory or resources.");
-    case 2: return QStringLiteral("The specified file was not found.");
-    case 3: return QStringLiteral("The specified path was not found.");
-    case 5: return QStringLiteral("The operating system denied\naccess to the specified file.");
-    case 8: return QStringLiteral("There was not enough memory to complete the operation.");
-    case 11: return QStringLiteral("The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).");
-    case 26: return QStringLiteral("A sharing violation occurred. ");
-    case 27: return QStringLiteral("The filename association is\nincomplete or invalid.");
-    case 28: return QStringLiteral("The DDE transaction could not\nbe completed because the request timed out.");
-    case 29: return QStringLiteral("The DDE transaction failed.");
-    case 30:
-        return QStringLiteral("The DDE transaction could not\nbe completed because other DDE transactions\n"
-                              "were being processed.");
-    case 31: return QStringLiteral("There is no application associated\nwith the given filename extension.");
-    case 32: return QStringLiteral("The specified dynamic-link library was not found.");
-    default: return QStringLiteral("Unknown Error (%1) occurred.").arg(code);
-    }
-}
 
 CLinkLabel::CLinkLabel(QWidget* parent) : CLinkLabel(QString(), parent) {}
 

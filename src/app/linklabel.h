@@ -1,25 +1,13 @@
 #pragma once
-// CLinkLabel: a label drawn as a link that opens its target when clicked; and
-// OpenLink, which opens a "mailto:" or web target for the whole program.
+// CLinkLabel: a label drawn as a link that opens its target (OpenLink) when clicked.
+
+#include "platform/shell.h"
 
 #include <QColor>
 #include <QCursor>
 #include <QFont>
 #include <QLabel>
 #include <optional>
-
-// Show commands handed to OpenLink, as its callers name them.
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOW = 5;
-
-// Opens target with the desktop's default handler, else with the web-page handler's
-// command and the target as an argument of its own. Above 32 is success; otherwise
-// one of the result codes OpenErrorMessage explains. Shows nothing itself. The show
-// command cannot be passed on to another program on this desktop.
-int OpenLink(const QString& target, int nShowCmd);
-
-// The message for an OpenLink result code ("The specified file was not found." ...).
-QString OpenErrorMessage(int code);
 
 class CLinkLabel final : public QLabel {
     Q_OBJECT

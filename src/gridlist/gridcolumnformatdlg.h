@@ -2,6 +2,8 @@
 // CGridColumnFormatDlg: "Column format", editing label, second label, width,
 // alignment and sort format of the shown columns on a copy of a column set.
 
+#include "platform/dialogresult.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -20,10 +22,9 @@ class CGridColumnFormatDlg final : public QDialog {
     Q_DISABLE_COPY_MOVE(CGridColumnFormatDlg)
 public:
     // Resource and control ids; each control carries its id as objectName.
+    using enum dialog::Result;
     enum : int {
         IDD = 103,
-        IDOK = 1,
-        IDCANCEL = 2,
         IDC_FIELDS = 1009,
         IDC_FORMAT = 1015,
         IDC_LABEL = 1016,

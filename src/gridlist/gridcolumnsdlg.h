@@ -2,6 +2,8 @@
 // CGridColumnsDlg: "Customize columns", choosing which columns of a column set are
 // shown and in which order.
 
+#include "platform/dialogresult.h"
+
 #include <QDialog>
 #include <QSize>
 
@@ -19,10 +21,9 @@ class CGridColumnsDlg final : public QDialog {
     Q_DISABLE_COPY_MOVE(CGridColumnsDlg)
 public:
     // Resource and control ids; each control carries its id as objectName.
+    using enum dialog::Result;
     enum : int {
         IDD = 102,
-        IDOK = 1,
-        IDCANCEL = 2,
         IDC_SHOWN = 1009,
         IDC_ADD = 1010,
         IDC_REMOVE = 1011,

@@ -3,18 +3,13 @@
 // the grid's picture strip (disabled ones greyed, accelerators right-aligned), with
 // the enabled state of each command asked of its owner. Built for one popup.
 
+#include "gridlist/gridcommands.h"
+
 #include <QMenu>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
-
-// Commands of the grid's own menus.
-constexpr int ID_GRID_COLUMN_FORMAT = 32801, ID_GRID_CUSTOMIZE_COLUMNS = 32802, ID_GRID_SORT_ASCENDING = 32803,
-              ID_GRID_SORT_DESCENDING = 32804;
-constexpr int ID_GRID_EDIT_COPY = 57634, ID_GRID_EDIT_CUT = 57635, ID_GRID_EDIT_PASTE = 57637, ID_GRID_EDIT_UNDO = 57643;
-// The picture strip of those commands.
-constexpr int IDR_GRID_TOOLBAR = 129;
 
 class CIconMenu final {
 public:

@@ -2,6 +2,8 @@
 // MessageBox: the program's message boxes (caption "Pelmora"), with a hook that
 // lets tests answer instead of a person.
 
+#include "platform/dialogresult.h"
+
 #include <QString>
 #include <functional>
 
@@ -22,7 +24,8 @@ enum Flags : unsigned {
 };
 
 // Answers.
-enum Answer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+using Answer = dialog::Result;
+using enum dialog::Result;
 
 struct Request {
     QString text;

@@ -282,3 +282,40 @@ int Open(const QString& target)
 }
 
 } // namespace shell
+
+int OpenLink(const QString& target, int /*nShowCmd*/)
+{
+    const int result = shell::Open(target);
+    if (result > 32)
+        return result;
+
+    // Fallback: the web-page handler's own command, cut at its placeholder, with
+    // the target appended as one argument of its own.
+    const QString webPageHandler = shell::DefaultHandler(QStringLiteral("text/html"));
+    if (webPageHandler.isEmpty())
+        return result;
+    const std::optional<QStringList> command = shell::HandlerCommand(webPageHandler);
+    if (!command)
+        return result;
+    // A target that reads as an option would change what the browser does.
+    if (target.isEmpty() || target.startsWith(QLatin1Char('-')))
+        return result;
+    QStringList run = shell::CutAtFileCode(*command);
+    if (run.isEmpty())
+        return result;
+    run.append(target);
+    return shell::Run(run);
+}
+
+QString OpenErrorMessage(int code)
+{
+    // Only the codes the shell service can report here have a text of their own.
+    switch (code) {
+    case shell::kFileNotFound: return QStringLiteral("The specified file was not found.");
+    case shell::kPathNotFound: return QStringLiteral("The specified path was not found.");
+    case shell::kAccessDenied: return QStringLiteral("The operating system denied\naccess to the specified file.");
+    case shell::kAssocIncomplete: return QStringLiteral("The filename association is\nincomplete or invalid.");
+    case shell::kNoAssociation: return QStringLiteral("There is no application associated\nwith the given filename extension.");
+    default: return QStringLiteral("Unknown Error (%1) occurred.").arg(code);
+    }
+}

@@ -57,3 +57,19 @@ using HandlerLookup = std::function<QString(const QString& mimeType)>;
 void SetTestHandlerLookup(HandlerLookup lookup);
 
 } // namespace shell
+
+// Opening a "mailto:" or web target for the whole program, under the names its
+// callers have always used (outside the namespace).
+
+// Show commands handed to OpenLink, as its callers name them.
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
+// Opens target with the desktop's default handler, else with the web-page handler's
+// command and the target as an argument of its own. Above 32 is success; otherwise
+// one of the result codes OpenErrorMessage explains. Shows nothing itself. The show
+// command cannot be passed on to another program on this desktop.
+int OpenLink(const QString& target, int nShowCmd);
+
+// The message for an OpenLink result code ("The specified file was not found." ...).
+QString OpenErrorMessage(int code);

@@ -1,9 +1,9 @@
 #include "view/contactactions.h"
 
-#include "app/linklabel.h"
 #include "model/person.h"
 #include "platform/messagebox.h"
 #include "platform/telephony.h"
+#include "platform/shell.h"
 #include "platform/textcodec.h"
 #include "res/resource.h"
 

@@ -1,8 +1,9 @@
 #include "view/personpropsheet.h"
 
-#include "app/linklabel.h"
 #include "model/person.h"
+#include "platform/dialogresult.h"
 #include "platform/icons.h"
+#include "platform/shell.h"
 #include "platform/textcodec.h"
 #include "view/businesspage.h"
 #include "view/homepage.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int kIconSize = 32;
-constexpr int IDOK = 1, IDCANCEL = 2;
+using enum dialog::Result;
 
 QString WithLf(QString text)
 {

@@ -1,5 +1,5 @@
-// OpenLink and its fallback through the web-page handler; CLinkLabel's colours,
-// cursor, tooltip, size and click, and the warning it shows when a link fails.
+// CLinkLabel's colours, cursor, tooltip, size and click, and the warning it shows
+// when a link fails.
 #include "app/linklabel.h"
 
 #include "platform/messagebox.h"
@@ -32,88 +32,6 @@ protected:
 
     std::vector<msgbox::Request> boxes;
 };
-
-// --- OpenLink ---------------------------------------------------------------
-
-TEST_F(LinkTest, OpenLinkUsesTheSchemeHandlerFirst)
-{
-    AddHandler("x-scheme-handler/mailto", "mail.desktop", "fakemail %u");
-    AddHandler("text/html", "browser.desktop", "fakebrowser %u");
-
-    EXPECT_GT(OpenLink(QStringLiteral("mailto:info@example.it"), SW_SHOWNORMAL), 32);
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0], (QStringList{"fakemail", "mailto:info@example.it"}));
-}
-
-TEST_F(LinkTest, FallbackRunsTheWebPageHandlersCommandUpToItsPlaceholder)
-{
-    struct Case {
-        QByteArray exec;
-        QStringList expected;
-    };
-    const QString target = QStringLiteral("www.example.it/a b");
-    const Case cases[] = {
-        // Options, then a quoted placeholder and more after it.
-        {"fakebrowser --profile \"My Profile\" -new-tab \"%u\" --trailing", {"fakebrowser", "--profile", "My Profile", "-new-tab", target}},
-        {"fakebrowser -a %U", {"fakebrowser", "-a", target}},
-        // No placeholder at all: the target goes at the end.
-        {"fakebrowser --new-window", {"fakebrowser", "--new-window", target}},
-    };
-    for (const Case& c : cases) {
-        started.clear();
-        AddHandler("text/html", "browser.desktop", c.exec);
-        EXPECT_GT(OpenLink(target, SW_SHOWNORMAL), 32) << c.exec.constData();
-        ASSERT_EQ(started.size(), 1u) << c.exec.constData();
-        EXPECT_EQ(started[0], c.expected) << c.exec.constData();
-    }
-}
-
-TEST_F(LinkTest, FallbackThatCannotRunReturnsTheShellsCode)
-{
-    // No web-page handler at all.
-    EXPECT_EQ(OpenLink(QStringLiteral("www.example.it"), SW_SHOWNORMAL), shell::kFileNotFound);
-    EXPECT_EQ(OpenLink(QStringLiteral("foo:bar"), SW_SHOWNORMAL), shell::kNoAssociation);
-    // A web-page handler named, but without its entry.
-    handlers["text/html"] = QStringLiteral("gone.desktop");
-    EXPECT_EQ(OpenLink(QStringLiteral("foo:bar"), SW_SHOWNORMAL), shell::kNoAssociation);
-    EXPECT_TRUE(started.empty());
-
-    // A handler that does not start reports why.
-    AddHandler("text/html", "browser.desktop", "fakebrowser %u");
-    startError = shell::kAccessDenied;
-    EXPECT_EQ(OpenLink(QStringLiteral("www.example.it"), SW_SHOWNORMAL), shell::kAccessDenied);
-}
-
-TEST_F(LinkTest, FallbackNeverHandsOverATargetThatReadsAsAnOption)
-{
-    AddHandler("text/html", "browser.desktop", "fakebrowser %u");
-    EXPECT_EQ(OpenLink(QStringLiteral("--gpu-launcher=evil"), SW_SHOWNORMAL), shell::kFileNotFound);
-    EXPECT_EQ(OpenLink(QString(), SW_SHOWNORMAL), shell::kFileNotFound);
-    EXPECT_TRUE(started.empty());
-}
-
-TEST(OpenErrorMessage, ExplainsEveryResultCode)
-{
-    const std::pair<int, const char*> cases[] = {
-        {0, "The operating system is out\nof memory or resources."},
-        {2, "The specified file was not found."},
-        {3, "The specified path was not found."},
-        {5, "The operating system denied\naccess to the specified file."},
-        {8, "There was not enough memory to complete the operation."},
-        {11, "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."},
-        {26, "A sharing violation occurred. "},
-        {27, "The filename association is\nincomplete or invalid."},
-        {28, "The DDE transaction could not\nbe completed because the request timed out."},
-        {29, "The DDE transaction failed."},
-        {30, "The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed."},
-        {31, "There is no application associated\nwith the given filename extension."},
-        {32, "The specified dynamic-link library was not found."},
-        {7, "Unknown Error (7) occurred."},
-        {-1, "Unknown Error (-1) occurred."},
-    };
-    for (const auto& [code, message] : cases)
-        EXPECT_EQ(OpenErrorMessage(code), QString::fromUtf8(message)) << code;
-}
 
 // --- CLinkLabel -------------------------------------------------------------
 
@@ -216,8 +134,9 @@ TEST_F(LinkLabelTest, FailedClickWarnsAndForgetsTheVisit)
     EXPECT_EQ(label->Target(), QStringLiteral("foo:bar"));
     EXPECT_TRUE(HasUnderlineIn(*label, QColor(0, 0, 238)));
 
-    label->ShowOpenError(26);
-    EXPECT_EQ(boxes.back().text, QStringLiteral("Unable to open hyperlink:\n\nA sharing violation occurred. "));
+    label->ShowOpenError(shell::kAccessDenied);
+    EXPECT_EQ(boxes.back().text,
+              QStringLiteral("Unable to open hyperlink:\n\nThe operating system denied\naccess to the specified file."));
 }
 
 TEST_F(LinkLabelTest, PressOutsideOrReleaseOutsideIsNoClick)

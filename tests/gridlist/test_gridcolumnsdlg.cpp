@@ -111,7 +111,7 @@ TEST_F(ColumnsDialog, OpensWithNamedColumnsSortedFreeAndShownInOrderAndEveryButt
         // Column 0 has no name: it is listed nowhere.
         EXPECT_EQ(Texts(*Shown(d)), (std::vector<QString>{"First Name", "Last Name", "E-mail Address", "Home Phone"}));
         EXPECT_EQ(Numbers(*Shown(d)), (std::vector<int>{1, 2, 5, 6}));
-        for (int nId : {Dlg::IDOK, Dlg::IDC_ADD, Dlg::IDC_REMOVE, Dlg::IDC_MOVE_UP, Dlg::IDC_MOVE_DOWN})
+        for (int nId : std::initializer_list<int>{Dlg::IDOK, Dlg::IDC_ADD, Dlg::IDC_REMOVE, Dlg::IDC_MOVE_UP, Dlg::IDC_MOVE_DOWN})
             EXPECT_FALSE(Button(d, nId)->isEnabled()) << nId;
         EXPECT_TRUE(Button(d, Dlg::IDCANCEL)->isEnabled());
     });

@@ -182,9 +182,12 @@ bool CsvParser::ReadRecord(CPerson& person)
             return nullptr;
         return &m_record[static_cast<std::size_t>(m_fieldOfColumn[index] - 1)];
     });
-    if (complete)
-        for (int id = 1; id <= CPerson::kFieldCount; ++id)
-            person.SetField(id, m_record[static_cast<std::size_t>(id - 1)]);
+    if (complete) {
+        CPerson::Fields fields;
+        for (std::size_t index = 0; index < fields.size(); ++index)
+            fields[index] = m_record[index];
+        person.SetFields(fields);
+    }
     return complete;
 }
 

@@ -61,8 +61,8 @@ std::string WritePersons(const std::vector<CPerson>& persons)
 
     std::size_t total = 6;
     for (const CPerson& person : persons)
-        for (int id = 1; id <= CPerson::kFieldCount; ++id)
-            total += Archive::StringSize(person.Field(id).size());
+        for (const std::string_view field : person.AllFields())
+            total += Archive::StringSize(field.size());
 
     std::string bytes;
     bytes.reserve(total);

@@ -22,6 +22,7 @@ constexpr std::array kFileMenu{
 constexpr std::array kViewMenu{
     MenuItem{ID_VIEW_TOOLBAR, "&Toolbar", {}},
     MenuItem{ID_VIEW_STATUS_BAR, "&Status Bar", {}},
+    MenuItem{ID_VIEW_START_AT_LOGIN, "Start at &Login in the Tray", {}},
     kSeparator,
     MenuItem{ID_VIEW_CUSTOMIZE_HEADER, "&Customize Header...", {}},
     MenuItem{ID_VIEW_HEADER_FORMAT, "&Header Format...", {}},

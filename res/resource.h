@@ -40,6 +40,7 @@ inline constexpr int ID_DIAL                     = 32786;
 inline constexpr int ID_DIAL_HOME                = 32787;
 inline constexpr int ID_DIAL_BUSINESS            = 32788;
 inline constexpr int ID_EMAIL                    = 32789;
+inline constexpr int ID_VIEW_START_AT_LOGIN      = 32900;
 
 // Commands of the grid list control's header menu: ID_GRID_* in gridlist/gridcommands.h
 

@@ -30,7 +30,7 @@ constexpr std::string_view kAboutText =
     "\r\n"
     " \r\n";
 
-constexpr std::array<std::pair<int, std::string_view>, 32> kStrings{{
+constexpr std::pair<int, std::string_view> kStrings[] = {
     {IDP_OLE_INIT_FAILED, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
     {IDR_MAINFRAME, "Pelmora\n\nPelmor\n\n\nPelmora.Document\nPelmor Document"},
     {IDS_APP_TITLE, "Pelmora"},
@@ -58,12 +58,13 @@ constexpr std::array<std::pair<int, std::string_view>, 32> kStrings{{
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+    {ID_VIEW_START_AT_LOGIN, "Start Pelmora hidden in the tray when you log in\nStart at Login"},
     {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
     {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
     {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
     {ID_EDIT_UNDO, "Undo the last action\nUndo"},
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
-}};
+};
 
 std::string_view Line(int id, int index)
 {

@@ -40,7 +40,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     auto* icon = new QLabel(this);
     icon->setPixmap(icons::Bundled(QStringLiteral("pelmora")).pixmap(32, 32));
-    auto* version = new QLabel(QStringLiteral("Pelmora Version 1.0"), this);
+    auto* version = new QLabel(QStringLiteral("Pelmora Version " PELMORA_VERSION), this);
     m_wndLink = new CLinkLabel(CreditText(), this);
     m_wndLink->setObjectName(QString::number(IDC_LINK));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -97,7 +97,7 @@ void CMainFrame::CreateActions()
     for (int id : {ID_FILE_NEW, ID_PROPERTIES, ID_DELETE, ID_FILE_IMPORT, ID_APP_EXIT, ID_VIEW_TOOLBAR,
                    ID_VIEW_STATUS_BAR, ID_VIEW_CUSTOMIZE_HEADER, ID_VIEW_HEADER_FORMAT, ID_VIEW_NOTES,
                    ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_EMAIL, ID_APP_ABOUT, ID_PLACE_IN_TRAY,
-                   ID_DISPLAY_PELMORA, ID_FILE_OPEN, ID_FILE_SAVE}) {
+                   ID_DISPLAY_PELMORA, ID_FILE_OPEN, ID_FILE_SAVE, ID_VIEW_START_AT_LOGIN}) {
         QAction* action = m_actions->Action(id);
         action->setStatusTip(FromRes(res::StatusText(id)));
         const QString tip = FromRes(res::TooltipText(id));
@@ -107,7 +107,7 @@ void CMainFrame::CreateActions()
         if (!icon.isEmpty())
             action->setIcon(icons::Get(icon));
     }
-    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_NOTES})
+    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_START_AT_LOGIN, ID_VIEW_NOTES})
         m_actions->Action(id)->setCheckable(true);
     m_actions->Action(ID_DIAL)->setText(QStringLiteral("Dial"));
     m_actions->Action(ID_PLACE_IN_TRAY)->setText(QStringLiteral("Place in Tray"));

@@ -1,6 +1,8 @@
 #include "app/pelmoraapp.h"
 
 #include "app/aboutdlg.h"
+#include "app/autostartcommand.h"
+#include "app/datalocation.h"
 #include "app/mainframe.h"
 #include "model/pelmoradoc.h"
 #include "platform/filedialog.h"
@@ -23,6 +25,8 @@ CPelmoraApp::CPelmoraApp()
     res::InitResources();
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_VIEW_START_AT_LOGIN, [this] { m_autostart->Toggle(m_frame.get()); });
+    OnUpdateCommand(ID_VIEW_START_AT_LOGIN, [this](CmdUI& ui) { ui.SetCheck(m_autostart->IsOn()); });
     // New contacts are entered in the same property sheet that edits them.
     CPelmoraDoc::SetContactEditor(&CPersonPropSheet::Edit);
 }
@@ -37,6 +41,11 @@ CPelmoraApp::~CPelmoraApp()
 
 bool CPelmoraApp::InitInstance(const QStringList& arguments)
 {
+    return InitWithOptions(ParseCommandLine(arguments));
+}
+
+bool CPelmoraApp::InitWithOptions(const StartOptions& options)
+{
     msgbox::SetCaption(QString::fromUtf8(res::String(IDS_APP_TITLE).data()));
 
     m_hIcon = icons::Bundled(QStringLiteral("pelmora"));
@@ -45,7 +54,13 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
-    const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(kDataFileName));
+    QString dirError;
+    m_dataDirectory = datalocation::DataDirectory(options, &dirError);
+    if (m_dataDirectory.isEmpty()) {
+        msgbox::Show(dirError, msgbox::MB_ICONERROR);
+        return false;
+    }
+    const QString path = QDir(m_dataDirectory).absoluteFilePath(QString::fromLatin1(kDataFileName));
     if (!QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
@@ -62,12 +77,12 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
+    m_autostart = std::make_unique<AutostartCommand>(options, m_dataDirectory);
     m_document = std::make_unique<CPelmoraDoc>();
     m_view = new CPelmoraView;
     auto* view = m_view;
     m_document->AddView(view);
-    const bool startInTray = arguments.join(QLatin1Char(' ')).contains(QStringLiteral("/tray"));
-    m_frame = std::make_unique<CMainFrame>(*m_document, view, view, this, startInTray);
+    m_frame = std::make_unique<CMainFrame>(*m_document, view, view, this, options.startInTray);
 
     QString error;
     if (!m_document->OnOpenDocument(path, &error)) {

@@ -1,12 +1,14 @@
 #pragma once
 // CPelmoraApp: start-up of the program and the application-level commands.
 
+#include "app/commandline.h"
 #include "platform/commandrouting.h"
 
 #include <QIcon>
 #include <QStringList>
 #include <memory>
 
+class AutostartCommand;
 class CMainFrame;
 class CPelmoraDoc;
 class CPelmoraView;
@@ -20,7 +22,10 @@ public:
     CPelmoraApp(const CPelmoraApp&) = delete;
     CPelmoraApp& operator=(const CPelmoraApp&) = delete;
 
-    // Starts the program in the working directory: true to run the event loop.
+    // Starts the program as its command line asks (the data file in the working
+    // directory unless told otherwise): true to run the event loop.
+    bool InitWithOptions(const StartOptions& options);
+    // The same from the program's arguments (the first is the program itself).
     bool InitInstance(const QStringList& arguments);
     // After InitInstance returned false: true when another instance already runs on
     // the same data file and was asked to show itself (not a failure).
@@ -34,12 +39,16 @@ public:
     CPelmoraDoc* Document() const { return m_document.get(); }
     CMainFrame* Frame() const { return m_frame.get(); }
     CPelmoraView* GetView() const { return m_view; }
+    // The directory holding the data file (absolute).
+    const QString& DataDirectory() const { return m_dataDirectory; }
 
     static constexpr const char* kDataFileName = "Pelmora.dat";
 
     QIcon m_hIcon;
 
 private:
+    QString m_dataDirectory;
+    std::unique_ptr<AutostartCommand> m_autostart;
     std::unique_ptr<CPelmoraDoc> m_document;
     CPelmoraView* m_view = nullptr; // owned by the frame
     std::unique_ptr<SingleInstance> m_instance;

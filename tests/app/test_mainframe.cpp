@@ -50,7 +50,8 @@ TEST_F(MainFrameTest, MenuHoldsTheCommandsInTheirOrder)
     EXPECT_EQ(Texts(TopMenu(*m_frame, 0)->actions()),
               (QStringList{"&New", "-", "&Properties", "&Delete", "-", "&Import...", "-", "E&xit"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 1)->actions()),
-              (QStringList{"&Toolbar", "&Status Bar", "-", "&Customize Header...", "&Header Format...", "&Notes"}));
+              (QStringList{"&Toolbar", "&Status Bar", "Start at &Login in the Tray", "-", "&Customize Header...",
+                           "&Header Format...", "&Notes"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 2)->actions()), (QStringList{"&Dial", "&E-Mail"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 2)->actions().at(0)->menu()->actions()),
               (QStringList{"Dial &Home", "Dial &Business"}));

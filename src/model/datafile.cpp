@@ -61,8 +61,7 @@ std::string WritePersons(const std::vector<CPerson>& persons)
 
     std::size_t total = 6;
     for (const CPerson& person : persons)
-        for (const std::string_view field : person.AllFields())
-            total += Archive::StringSize(field.size());
+        total += person.StoredSize();
 
     std::string bytes;
     bytes.reserve(total);

@@ -2,10 +2,12 @@
 // CPerson: one contact, 29 text fields held as the bytes the data file stores.
 //
 // The fields live in one heap block per contact: a width byte, the end offset of
-// each field in the narrowest unsigned type that holds the total (1, 2, 4 or 8
-// bytes), then the texts back to back. A contact with all fields empty holds no
-// block at all. Reading a field is two offset loads; changing one rebuilds the
-// block, so an edit costs time in proportion to this contact only.
+// each field in the narrowest unsigned type that holds them (1, 2, 4 or 8 bytes),
+// then the record as the data file stores it (each field's length prefix and its
+// bytes). Loading and storing a record is then one copy, reading a field two
+// offset loads and a prefix. A contact whose fields are all empty holds no block.
+// Changing a field rebuilds the block, so an edit costs time in proportion to
+// this contact only.
 
 #include <array>
 #include <cstddef>
@@ -62,8 +64,12 @@ public:
 
     // Bytes of the heap block this contact owns (0 when every field is empty).
     std::size_t BlockSize() const;
+    // Bytes Store writes for this contact.
+    std::size_t StoredSize() const;
 
 private:
-    // Width byte, end offsets, texts; nullptr when every field is empty.
+    void Adopt(std::string_view record, const std::size_t* starts);
+
+    // Width byte, end offsets, the record; nullptr when every field is empty.
     unsigned char* m_block = nullptr;
 };

@@ -107,36 +107,40 @@ void Archive::ReadStringSlow(std::string& text)
     text.assign(Take(length));
 }
 
-bool Archive::ReadPlainStrings(std::string_view* out, std::size_t count)
+bool Archive::TakePlainStrings(std::size_t count, std::size_t* starts, std::string_view& span)
 {
     const char* const data = m_in.data();
     const std::size_t size = m_in.size();
     std::size_t pos = m_pos;
-    auto byteAt = [data](std::size_t at) { return static_cast<std::uint8_t>(data[at]); };
+    auto byteAt = [data](std::size_t at) { return std::size_t{static_cast<std::uint8_t>(data[at])}; };
     for (std::size_t i = 0; i < count; ++i) {
+        starts[i] = pos - m_pos;
         if (pos >= size)
             return false;
         std::size_t length = byteAt(pos++);
         if (length == kByteEscape) {
             if (size - pos < 2)
                 return false;
-            length = byteAt(pos) | std::size_t{byteAt(pos + 1)} << 8;
+            length = byteAt(pos) | byteAt(pos + 1) << 8;
             pos += 2;
             if (length == kUtf16Marker)
                 return false;
             if (length == kWordEscape) {
                 if (size - pos < 4)
                     return false;
-                length = byteAt(pos) | std::size_t{byteAt(pos + 1)} << 8 | std::size_t{byteAt(pos + 2)} << 16
-                         | std::size_t{byteAt(pos + 3)} << 24;
+                length = byteAt(pos) | byteAt(pos + 1) << 8 | byteAt(pos + 2) << 16 | byteAt(pos + 3) << 24;
                 pos += 4;
+                if (length < kUtf16Marker)
+                    return false;
+            } else if (length < kByteEscape) {
+                return false;
             }
         }
         if (length > size - pos)
             return false;
-        out[i] = std::string_view(data + pos, length);
         pos += length;
     }
+    span = m_in.substr(m_pos, pos - m_pos);
     m_pos = pos;
     return true;
 }
@@ -201,39 +205,6 @@ std::size_t Archive::StringSize(std::size_t length)
     if (length < kUtf16Marker)
         return 3 + length;
     return 7 + length;
-}
-
-void Archive::WriteStrings(const std::string_view* texts, std::size_t count)
-{
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (texts[i].size() > std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("archive: string too long for the data file");
-        total += StringSize(texts[i].size());
-    }
-    const std::size_t start = m_out->size();
-    m_out->resize(start + total);
-    auto* at = reinterpret_cast<unsigned char*>(m_out->data() + start);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t length = texts[i].size();
-        if (length < kByteEscape) {
-            *at++ = static_cast<unsigned char>(length);
-        } else if (length < kUtf16Marker) {
-            at[0] = kByteEscape;
-            at[1] = static_cast<unsigned char>(length & 0xFF);
-            at[2] = static_cast<unsigned char>(length >> 8);
-            at += 3;
-        } else {
-            at[0] = kByteEscape;
-            at[1] = at[2] = 0xFF;
-            for (int b = 0; b < 4; ++b)
-                at[3 + b] = static_cast<unsigned char>(length >> (8 * b) & 0xFF);
-            at += 7;
-        }
-        if (length != 0)
-            std::memcpy(at, texts[i].data(), length);
-        at += length;
-    }
 }
 
 void Archive::WriteString(std::string_view text)

@@ -5,6 +5,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct HeaderName {
@@ -64,11 +68,25 @@ void Append(std::string* target, std::string_view bytes)
 }
 
 // Length of the run before the first byte that ends a span: a comma, a line
-// break byte, or (inside quotes) a double quote.
+// break byte, or (inside quotes) a double quote. Sixteen bytes at a time where
+// the processor has SSE2, since nearly every byte of an import passes here.
 template <bool kQuoted>
 std::size_t SpanLength(const char* bytes, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i delimiter = _mm_set1_epi8(kQuoted ? '"' : ',');
+    for (; i + 16 <= count; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)),
+                                           _mm_cmpeq_epi8(chunk, delimiter));
+        if (const int mask = _mm_movemask_epi8(stops))
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < count; ++i) {
         const char c = bytes[i];
         if (c == '\n' || c == '\r' || (kQuoted ? c == '"' : c == ','))
             return i;
@@ -173,6 +191,8 @@ bool CsvParser::ReadRecord(CPerson& person)
     SkipEmptyLines();
     if (!m_input.Ensure(1))
         return false;
+    if (ReadRecordInWindow(person))
+        return true;
     // Fields are collected first and handed to the contact as a whole record.
     for (std::string& field : m_record)
         field.clear();
@@ -189,6 +209,115 @@ bool CsvParser::ReadRecord(CPerson& person)
         person.SetFields(fields);
     }
     return complete;
+}
+
+namespace {
+
+// The first of the two bytes a and b in [from, limit), or nullptr.
+const char* FindEither(const char* from, const char* limit, char a, char b)
+{
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(a);
+    const __m128i second = _mm_set1_epi8(b);
+    for (; limit - from >= 16; from += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, second))))
+            return from + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; from < limit; ++from)
+        if (*from == a || *from == b)
+            return from;
+    return nullptr;
+}
+
+const char* Find(const char* from, const char* limit, char c)
+{
+    return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(limit - from)));
+}
+
+} // namespace
+
+// Splits the record at the start of [begin, limit) into fields by field id - 1,
+// in place, and tells where it ends. Only records whose quoted fields hold no
+// double quote and no line feed without a CR before it, and end right before a
+// comma or a line break, are split here: their fields are the bytes as they
+// stand (a CR LF inside quotes is the CR LF the field keeps).
+CsvParser::Split CsvParser::SplitInPlace(const char* begin, const char* limit, CPerson::Fields& fields,
+                                         std::size_t& consumed) const
+{
+    const char* at = begin;
+    for (std::size_t index = 0;; ++index) {
+        const char* textEnd = nullptr;
+        const char* next = nullptr;      // the next field's start
+        const char* recordEnd = nullptr; // past the record's line break
+        if (at < limit && *at == '"') {
+            const char* inside = ++at;
+            const char* close = Find(inside, limit, '"');
+            if (close == nullptr)
+                return Split::NeedMore;
+            for (const char* lineFeed = Find(inside, close, '\n'); lineFeed != nullptr; lineFeed = Find(lineFeed + 1, close, '\n'))
+                if (lineFeed == inside || lineFeed[-1] != '\r')
+                    return Split::NotHere;
+            const char* after = close + 1;
+            if (after == limit || (after[0] == '\r' && after + 1 == limit))
+                return Split::NeedMore;
+            textEnd = close;
+            if (after[0] == ',')
+                next = after + 1;
+            else if (after[0] == '\n')
+                recordEnd = after + 1;
+            else if (after[0] == '\r' && after[1] == '\n')
+                recordEnd = after + 2;
+            else
+                return Split::NotHere; // a doubled quote, or text after the closing quote
+        } else {
+            const char* stop = FindEither(at, limit, ',', '\n');
+            if (stop == nullptr)
+                return Split::NeedMore;
+            if (*stop == ',') {
+                textEnd = stop;
+                next = stop + 1;
+            } else {
+                // A CR right before the line feed belongs to the line break; any
+                // other CR is an ordinary character.
+                textEnd = stop > at && stop[-1] == '\r' ? stop - 1 : stop;
+                recordEnd = stop + 1;
+            }
+        }
+        if (index < m_fieldOfColumn.size() && m_fieldOfColumn[index] != 0)
+            fields[static_cast<std::size_t>(m_fieldOfColumn[index] - 1)] = std::string_view(at, static_cast<std::size_t>(textEnd - at));
+        if (recordEnd != nullptr) {
+            consumed = static_cast<std::size_t>(recordEnd - begin);
+            return Split::Done;
+        }
+        at = next;
+    }
+}
+
+// The record at the read position split where it lies in the read window (most
+// records of an export), reading on while the window has room. False, with
+// nothing read, when it does not fit or needs the field-by-field reader.
+bool CsvParser::ReadRecordInWindow(CPerson& person)
+{
+    for (;;) {
+        const char* begin = m_input.Data();
+        const std::size_t available = m_input.Available();
+        CPerson::Fields fields{};
+        std::size_t consumed = 0;
+        switch (SplitInPlace(begin, begin + available, fields, consumed)) {
+        case Split::Done:
+            person.SetFields(fields);
+            m_input.Skip(consumed);
+            return true;
+        case Split::NotHere:
+            return false;
+        case Split::NeedMore:
+            if (available >= m_input.Window() || !m_input.Ensure(available + 1))
+                return false;
+            break;
+        }
+    }
 }
 
 void CsvParser::SkipByteOrderMark()

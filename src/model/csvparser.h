@@ -27,6 +27,8 @@ public:
     const char* Data() const { return m_buffer.get() + m_pos; }
     std::size_t Available() const { return m_end - m_pos; }
     void Skip(std::size_t count) { m_pos += count; }
+    // The most bytes Data() can show at once.
+    std::size_t Window() const { return m_window; }
 
     // True once a read of the stream failed (badbit), not merely ended.
     bool ReadError() const { return m_readError; }
@@ -79,6 +81,9 @@ private:
     bool ReadQuotedPart(std::string* target);
     FieldEnd ReadPlainPart(std::string* target);
     bool AtLineBreak(std::size_t& length);
+    enum class Split { Done, NotHere, NeedMore };
+    Split SplitInPlace(const char* begin, const char* limit, CPerson::Fields& fields, std::size_t& consumed) const;
+    bool ReadRecordInWindow(CPerson& person);
     void SkipEmptyLines();
     void SkipByteOrderMark();
 

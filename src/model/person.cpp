@@ -116,25 +116,6 @@ std::size_t EndAt(const unsigned char* block, std::size_t width, std::size_t ind
     }
 }
 
-void SetEndAt(unsigned char* block, std::size_t width, std::size_t index, std::size_t value)
-{
-    unsigned char* at = block + 1 + index * width;
-    switch (width) {
-    case 1:
-        *at = static_cast<unsigned char>(value);
-        break;
-    case 2:
-        PutEnd<std::uint16_t>(at, value);
-        break;
-    case 4:
-        PutEnd<std::uint32_t>(at, value);
-        break;
-    default:
-        PutEnd<std::uint64_t>(at, value);
-        break;
-    }
-}
-
 // The end offsets of a record read from the file: each field ends where the next
 // one's prefix starts, the last at the record's end.
 template <typename T>
@@ -144,6 +125,32 @@ void PutEnds(unsigned char* block, const std::size_t* starts, std::size_t size)
     for (std::size_t index = 1; index < kCount; ++index, at += sizeof(T))
         PutEnd<T>(at, starts[index]);
     PutEnd<T>(at, size);
+}
+
+// Writes the end offsets and the record of values into block; true when a
+// value is too long for the data file.
+template <typename T>
+bool EncodeFields(unsigned char* block, const CPerson::Fields& values)
+{
+    unsigned char* ends = block + 1;
+    unsigned char* record = ends + kCount * sizeof(T);
+    bool tooLong = false;
+    std::size_t end = 0;
+    for (std::size_t index = 0; index < kCount; ++index, ends += sizeof(T)) {
+        const std::string_view value = values[index];
+        const std::size_t length = value.size();
+        if (length < 0xFF) {
+            record[end++] = static_cast<unsigned char>(length);
+        } else {
+            tooLong |= length > 0xFFFFFFFFu;
+            end += PutPrefix(record + end, length);
+        }
+        if (length != 0)
+            std::memcpy(record + end, value.data(), length);
+        end += length;
+        PutEnd<T>(ends, end);
+    }
+    return tooLong;
 }
 
 unsigned char* RecordOf(unsigned char* block, std::size_t width)
@@ -271,22 +278,24 @@ void CPerson::SetFields(const Fields& values)
     }
     const std::size_t width = WidthFor(size);
     unsigned char* block = Allocate(1 + kCount * width + size);
-    unsigned char flags = 0;
     // The values may point into the old block: it is released only once they
     // have been copied.
-    unsigned char* record = RecordOf(block, width);
-    std::size_t end = 0;
-    for (std::size_t index = 0; index < kCount; ++index) {
-        const std::string_view value = values[index];
-        if (value.size() > 0xFFFFFFFFu)
-            flags |= kTooLongForFile;
-        end += PutPrefix(record + end, value.size());
-        if (!value.empty())
-            std::memcpy(record + end, value.data(), value.size());
-        end += value.size();
-        SetEndAt(block, width, index, end);
+    bool tooLong = false;
+    switch (width) {
+    case 1:
+        tooLong = EncodeFields<std::uint8_t>(block, values);
+        break;
+    case 2:
+        tooLong = EncodeFields<std::uint16_t>(block, values);
+        break;
+    case 4:
+        tooLong = EncodeFields<std::uint32_t>(block, values);
+        break;
+    default:
+        tooLong = EncodeFields<std::uint64_t>(block, values);
+        break;
     }
-    block[0] = static_cast<unsigned char>(width | flags);
+    block[0] = static_cast<unsigned char>(width | (tooLong ? kTooLongForFile : 0));
     Release(m_block);
     m_block = block;
 }

@@ -208,6 +208,19 @@ TEST(DataFile, WideCountOfAnotherWriterWritesBackByteForByte)
     EXPECT_EQ(datafile::WritePersons(persons), original);
 }
 
+TEST(DataFile, LongerPrefixesThanNeededAreWrittenBackInTheShortForms)
+{
+    // Ann with a three-byte prefix, Lee with a seven-byte one, the rest empty.
+    const std::string original = "\x01\x00"s + "\xFF\x03\x00" "Ann"s + "\xFF\xFF\xFF\x03\x00\x00\x00" "Lee"s
+                                 + std::string(27, '\0');
+    std::vector<CPerson> persons;
+    ASSERT_EQ(datafile::ReadPersons(original, persons), LoadStatus::Ok);
+    ASSERT_EQ(persons.size(), 1u);
+    EXPECT_EQ(persons[0].Field(CPerson::FirstName), "Ann");
+    EXPECT_EQ(persons[0].Field(CPerson::LastName), "Lee");
+    EXPECT_EQ(datafile::WritePersons(persons), "\x01\x00\x03" "Ann\x03" "Lee"s + std::string(27, '\0'));
+}
+
 TEST(DataFile, Utf16FieldsAreReadAsUtf8AndWrittenBackAs8Bit)
 {
     std::vector<CPerson> persons;

@@ -2,6 +2,7 @@
 
 #include "gridlist/gridlistctrl.h"
 
+#include <algorithm>
 #include <limits>
 
 CGridSorter::CGridSorter(CGridListCtrl* pList, int nColumn, bool bNumeric, bool bValue)
@@ -32,22 +33,63 @@ CGridSorter::~CGridSorter()
     }
 }
 
+namespace {
+
+// A row's place in the sort: a 64-bit prefix of its key that orders like the key
+// itself wherever two prefixes differ, and the key's index.
+struct SortEntry {
+    std::uint64_t prefix;
+    std::uint32_t index;
+};
+
+// The first four UTF-16 units of a text, ASCII capitals folded as CompareNoCase
+// folds them, high unit first; a shorter text is padded with zero units, which
+// sort before any other unit (a tie with a real zero unit goes to the full text).
+std::uint64_t TextPrefix(const QString& text)
+{
+    std::uint64_t prefix = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        char16_t unit = i < text.size() ? text[i].unicode() : u'\0';
+        if (unit >= u'A' && unit <= u'Z')
+            unit = static_cast<char16_t>(unit + (u'a' - u'A'));
+        prefix = prefix << 16 | unit;
+    }
+    return prefix;
+}
+
+// A number moved into unsigned order.
+std::uint64_t NumberPrefix(std::int32_t number)
+{
+    return static_cast<std::uint64_t>(std::int64_t{number} - std::numeric_limits<std::int32_t>::min());
+}
+
+} // namespace
+
 void CGridSorter::Sort(bool bAscending)
 {
-    const auto& keys = m_keys;
-    if (m_bNumeric || m_bValue) {
-        m_pList->SortItems([&keys, bAscending](std::uint32_t a, std::uint32_t b) {
-            const std::int32_t x = keys[a].number;
-            const std::int32_t y = keys[b].number;
-            if (x == y)
-                return 0;
-            return (bAscending ? x < y : x > y) ? -1 : 1;
-        });
-    } else {
-        m_pList->SortItems([&keys, bAscending](std::uint32_t a, std::uint32_t b) {
-            return bAscending ? CompareNoCase(keys[a].text, keys[b].text) : CompareNoCase(keys[b].text, keys[a].text);
-        });
+    // The rows are ordered here, as compact entries that mostly compare by their
+    // prefix alone, and moved once at the end, so that no comparison goes through
+    // the list. A stable sort of the rows as they stand: while the sort runs a
+    // row's item data is its key's index, which is also its row.
+    const bool byText = !(m_bNumeric || m_bValue);
+    std::vector<SortEntry> entries(m_keys.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Key& key = m_keys[i];
+        entries[i] = {byText ? TextPrefix(key.text) : NumberPrefix(key.number), static_cast<std::uint32_t>(i)};
     }
+    const auto less = [this, byText](const SortEntry& x, const SortEntry& y) {
+        if (x.prefix != y.prefix)
+            return x.prefix < y.prefix;
+        return byText && CompareNoCase(m_keys[x.index].text, m_keys[y.index].text) < 0;
+    };
+    if (bAscending)
+        std::stable_sort(entries.begin(), entries.end(), less);
+    else
+        std::stable_sort(entries.begin(), entries.end(), [&less](const SortEntry& x, const SortEntry& y) { return less(y, x); });
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].index;
+    m_pList->ArrangeItems(order);
 }
 
 std::int32_t CGridSorter::ToNumber(const QString& text)

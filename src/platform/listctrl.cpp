@@ -511,13 +511,37 @@ bool ListCtrl::SortItems(const std::function<int(std::uint32_t a, std::uint32_t 
         return false;
     std::stable_sort(m_items.begin(), m_items.end(),
                      [&compare](const Item& a, const Item& b) { return compare(a.lParam, b.lParam) < 0; });
+    RowsMoved();
+    return true;
+}
+
+bool ListCtrl::ArrangeItems(const std::vector<std::uint32_t>& order)
+{
+    if (order.size() != m_items.size())
+        return false;
+    std::vector<bool> taken(order.size(), false);
+    for (const std::uint32_t row : order) {
+        if (row >= order.size() || taken[row])
+            return false;
+        taken[row] = true;
+    }
+    std::vector<Item> arranged;
+    arranged.reserve(m_items.size());
+    for (const std::uint32_t row : order)
+        arranged.push_back(std::move(m_items[row]));
+    m_items = std::move(arranged);
+    RowsMoved();
+    return true;
+}
+
+void ListCtrl::RowsMoved()
+{
     m_nFocused = -1;
     for (int i = 0; i < GetItemCount(); ++i)
         if (m_items[static_cast<std::size_t>(i)].state & LVIS_FOCUSED)
             m_nFocused = i;
     m_nAnchor = m_nFocused;
     Invalidate();
-    return true;
 }
 
 // ---- colours, images, redraw ----------------------------------------------

@@ -243,6 +243,24 @@ TEST(ListCtrlSort, SortsByItemDataAndRowsKeepTheirStates)
     EXPECT_EQ(w.list->GetItemText(3, 1), QStringLiteral("kept"));
 }
 
+TEST(ListCtrlSort, ArrangeTakesOnlyAPermutationAndRowsKeepTheirStates)
+{
+    ListWindow w(4);
+    w.list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);  // data 100
+    w.list->SetItemText(0, 1, QStringLiteral("kept"));
+    for (const std::vector<std::uint32_t>& bad : {std::vector<std::uint32_t>{0, 1, 2}, {0, 1, 2, 4}, {0, 1, 1, 3}})
+        EXPECT_FALSE(w.list->ArrangeItems(bad));
+    EXPECT_EQ(w.list->GetItemData(0), 100u) << "a refused order moves nothing";
+
+    ASSERT_TRUE(w.list->ArrangeItems({2, 0, 3, 1}));
+    const std::uint32_t expected[] = {102, 100, 103, 101};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w.list->GetItemData(i), expected[i]);
+    EXPECT_EQ(w.list->GetNextItem(-1, LVNI_FOCUSED), 1);
+    EXPECT_EQ(w.Selected(), (std::vector<int>{1}));
+    EXPECT_EQ(w.list->GetItemText(1, 1), QStringLiteral("kept"));
+}
+
 TEST(ListCtrlPaint, OnlyVisibleRowsAreDrawnAndNoneWhileRedrawIsOff)
 {
     ListWindow w(100000);

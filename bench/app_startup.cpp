@@ -3,16 +3,22 @@
 // once. Prints the time since the process began and its resident memory as one
 // JSON line, then leaves without tearing down (the teardown is not start-up).
 // bench/startup.sh runs it against abook on the same contacts.
+// With PELMORA_BENCH_SCROLL set it then jumps to the last contact and pages back
+// up (each step painted at once) and prints those times as a second line: the
+// per-page cost should not grow with the number of contacts.
 
 #include "app/mainframe.h"
 #include "app/pelmoraapp.h"
+#include "gridlist/gridlistctrl.h"
 #include "model/pelmoradoc.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -67,6 +73,35 @@ private:
     QWidget* m_window;
 };
 
+// Jumps to the end of the list and pages back up, each step painted before the
+// next, and prints the times.
+void MeasureScrolling(QWidget* frame)
+{
+    auto* list = frame->findChild<CGridListCtrl*>();
+    if (list == nullptr)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    list->EnsureVisible(list->GetItemCount() - 1, false);
+    list->viewport()->repaint();
+    const double toEnd = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const int page = std::max(1, list->GetCountPerPage()) * list->GetItemHeight();
+    double total = 0;
+    double slowest = 0;
+    int pages = 0;
+    for (; pages < 20 && list->GetTopIndex() > 0; ++pages) {
+        timer.restart();
+        list->Scroll(QSize(0, -page));
+        list->viewport()->repaint();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        total += ms;
+        slowest = std::max(slowest, ms);
+    }
+    std::printf("{\"rows\": %d, \"ms_to_end\": %.2f, \"pages_up\": %d, \"ms_per_page_mean\": %.2f, "
+                "\"ms_per_page_max\": %.2f}\n",
+                list->GetItemCount(), toEnd, pages, pages ? total / pages : 0.0, slowest);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +132,8 @@ int main(int argc, char** argv)
                     "\"rss_kib\": %ld, \"rss_bytes_per_contact\": %.1f}\n",
                     contacts, static_cast<double>(sinceMain.nsecsElapsed()) / 1e6, MillisecondsSinceProcessStart(),
                     rss, contacts ? static_cast<double>(rss) * 1024.0 / static_cast<double>(contacts) : 0.0);
+        if (std::getenv("PELMORA_BENCH_SCROLL") != nullptr)
+            MeasureScrolling(app.Frame());
         std::fflush(stdout);
         _exit(0);
     });

@@ -180,6 +180,8 @@ bool ListCtrl::DeleteItem(int row)
 {
     if (!IsValidRow(row))
         return false;
+    if (m_items[static_cast<std::size_t>(row)].state & LVIS_SELECTED)
+        --m_nSelected;
     m_items.erase(m_items.begin() + row);
     if (m_nFocused == row)
         m_nFocused = -1;
@@ -195,6 +197,7 @@ bool ListCtrl::DeleteItem(int row)
 void ListCtrl::DeleteAllItems()
 {
     m_items.clear();
+    m_nSelected = 0;
     m_nFocused = m_nAnchor = -1;
     verticalScrollBar()->setValue(0);
     UpdateScrollBars();
@@ -255,7 +258,7 @@ void ListCtrl::ChangeState(int row, unsigned state, unsigned mask)
     const unsigned old = item.state;
     unsigned now = (old & ~mask) | (state & mask);
     if ((now & LVIS_SELECTED) && !(old & LVIS_SELECTED) && (m_dwStyle & LVS_SINGLESEL)) {
-        for (int i = 0; i < GetItemCount(); ++i)
+        for (int i = 0; i < GetItemCount() && m_nSelected > 0; ++i)
             if (i != row && (m_items[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
                 ChangeState(i, 0, LVIS_SELECTED);
     }
@@ -268,6 +271,8 @@ void ListCtrl::ChangeState(int row, unsigned state, unsigned mask)
     }
     if (now == old)
         return;
+    if ((now ^ old) & LVIS_SELECTED)
+        m_nSelected += (now & LVIS_SELECTED) ? 1 : -1;
     item.state = now;
     InvalidateRow(row);
     OnItemChanged(ItemChange{row, old, now});
@@ -291,6 +296,8 @@ int ListCtrl::GetNextItem(int start, unsigned flags) const
     if ((flags & LVNI_FOCUSED) && !(flags & LVNI_SELECTED))
         return m_nFocused > start ? m_nFocused : -1;
     const unsigned wanted = ((flags & LVNI_SELECTED) ? LVIS_SELECTED : 0) | ((flags & LVNI_FOCUSED) ? LVIS_FOCUSED : 0);
+    if ((wanted & LVIS_SELECTED) && m_nSelected == 0)
+        return -1;
     for (int i = std::max(0, start + 1); i < GetItemCount(); ++i)
         if ((m_items[static_cast<std::size_t>(i)].state & wanted) == wanted)
             return i;
@@ -299,8 +306,7 @@ int ListCtrl::GetNextItem(int start, unsigned flags) const
 
 int ListCtrl::GetSelectedCount() const
 {
-    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
-                                          [](const Item& item) { return item.state & LVIS_SELECTED; }));
+    return m_nSelected;
 }
 
 // ---- texts ----------------------------------------------------------------

@@ -287,6 +287,9 @@ private:
     void HeaderRClick(QPoint globalPos) override;
 
     std::vector<Item> m_items;
+    // Rows in the selected state: "is anything selected" (asked on every command
+    // update) must not walk a list of a million rows.
+    int m_nSelected = 0;
     HeaderCtrl* m_pHeader = nullptr;
     ListCtrlOwner* m_pOwner = nullptr;
     ImageList* m_pImageSmall = nullptr;

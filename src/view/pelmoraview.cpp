@@ -77,9 +77,15 @@ CPelmoraDoc* CPelmoraView::GetDocument() const { return static_cast<CPelmoraDoc*
 
 void CPelmoraView::OnInitialUpdate()
 {
+    // The columns come first, so that the rows (added by the base's update) are
+    // not walked again for every column inserted.
+    if (m_bFirstInitialUpdate)
+        SetUpList();
     View::OnInitialUpdate();
-    if (!m_bFirstInitialUpdate)
-        return;
+}
+
+void CPelmoraView::SetUpList()
+{
     m_bFirstInitialUpdate = false;
 
     m_wndList->m_pDoc = GetDocument();

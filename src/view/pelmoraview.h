@@ -48,6 +48,8 @@ protected:
 
 private:
     void BindCommands();
+    // The list's columns, layout and callbacks, once.
+    void SetUpList();
     void InsertRows(int from, int count);
     bool HasSelection() const;
 

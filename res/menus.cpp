@@ -2,6 +2,7 @@
 
 #include "res/resource.h"
 
+#include <QtCore/qglobal.h>
 #include <array>
 
 namespace res {
@@ -10,47 +11,47 @@ namespace {
 constexpr MenuItem kSeparator{};
 
 constexpr std::array kFileMenu{
-    MenuItem{ID_FILE_NEW, "&New\tCtrl+N", {}},
+    MenuItem{ID_FILE_NEW, QT_TRANSLATE_NOOP("Menus", "&New\tCtrl+N"), {}},
     kSeparator,
-    MenuItem{ID_PROPERTIES, "&Properties\tAlt+Enter", {}},
-    MenuItem{ID_DELETE, "&Delete", {}},
+    MenuItem{ID_PROPERTIES, QT_TRANSLATE_NOOP("Menus", "&Properties\tAlt+Enter"), {}},
+    MenuItem{ID_DELETE, QT_TRANSLATE_NOOP("Menus", "&Delete"), {}},
     kSeparator,
-    MenuItem{ID_FILE_IMPORT, "&Import...", {}},
+    MenuItem{ID_FILE_IMPORT, QT_TRANSLATE_NOOP("Menus", "&Import..."), {}},
     kSeparator,
-    MenuItem{ID_APP_EXIT, "E&xit", {}},
+    MenuItem{ID_APP_EXIT, QT_TRANSLATE_NOOP("Menus", "E&xit"), {}},
 };
 constexpr std::array kViewMenu{
-    MenuItem{ID_VIEW_TOOLBAR, "&Toolbar", {}},
-    MenuItem{ID_VIEW_STATUS_BAR, "&Status Bar", {}},
-    MenuItem{ID_VIEW_START_AT_LOGIN, "Start at &Login in the Tray", {}},
+    MenuItem{ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("Menus", "&Toolbar"), {}},
+    MenuItem{ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("Menus", "&Status Bar"), {}},
+    MenuItem{ID_VIEW_START_AT_LOGIN, QT_TRANSLATE_NOOP("Menus", "Start at &Login in the Tray"), {}},
     kSeparator,
-    MenuItem{ID_VIEW_CUSTOMIZE_HEADER, "&Customize Header...", {}},
-    MenuItem{ID_VIEW_HEADER_FORMAT, "&Header Format...", {}},
-    MenuItem{ID_VIEW_NOTES, "&Notes", {}},
+    MenuItem{ID_VIEW_CUSTOMIZE_HEADER, QT_TRANSLATE_NOOP("Menus", "&Customize Header..."), {}},
+    MenuItem{ID_VIEW_HEADER_FORMAT, QT_TRANSLATE_NOOP("Menus", "&Header Format..."), {}},
+    MenuItem{ID_VIEW_NOTES, QT_TRANSLATE_NOOP("Menus", "&Notes"), {}},
 };
 constexpr std::array kDialMenu{
-    MenuItem{ID_DIAL_HOME, "Dial &Home", {}},
-    MenuItem{ID_DIAL_BUSINESS, "Dial &Business", {}},
+    MenuItem{ID_DIAL_HOME, QT_TRANSLATE_NOOP("Menus", "Dial &Home"), {}},
+    MenuItem{ID_DIAL_BUSINESS, QT_TRANSLATE_NOOP("Menus", "Dial &Business"), {}},
 };
 constexpr std::array kActionMenu{
-    MenuItem{0, "&Dial", kDialMenu},
-    MenuItem{ID_EMAIL, "&E-Mail", {}},
+    MenuItem{0, QT_TRANSLATE_NOOP("Menus", "&Dial"), kDialMenu},
+    MenuItem{ID_EMAIL, QT_TRANSLATE_NOOP("Menus", "&E-Mail"), {}},
 };
 constexpr std::array kHelpMenu{
-    MenuItem{ID_APP_ABOUT, "&About Pelmora...", {}},
+    MenuItem{ID_APP_ABOUT, QT_TRANSLATE_NOOP("Menus", "&About Pelmora..."), {}},
 };
 constexpr std::array kMainMenu{
-    MenuItem{0, "&File", kFileMenu},
-    MenuItem{0, "&View", kViewMenu},
-    MenuItem{0, "&Action", kActionMenu},
-    MenuItem{0, "&Help", kHelpMenu},
+    MenuItem{0, QT_TRANSLATE_NOOP("Menus", "&File"), kFileMenu},
+    MenuItem{0, QT_TRANSLATE_NOOP("Menus", "&View"), kViewMenu},
+    MenuItem{0, QT_TRANSLATE_NOOP("Menus", "&Action"), kActionMenu},
+    MenuItem{0, QT_TRANSLATE_NOOP("Menus", "&Help"), kHelpMenu},
 };
 
 constexpr std::array kTrayPopup{
-    MenuItem{ID_DISPLAY_PELMORA, "&Display Pelmora...", {}},
-    MenuItem{ID_APP_ABOUT, "&About Pelmora...", {}},
+    MenuItem{ID_DISPLAY_PELMORA, QT_TRANSLATE_NOOP("Menus", "&Display Pelmora..."), {}},
+    MenuItem{ID_APP_ABOUT, QT_TRANSLATE_NOOP("Menus", "&About Pelmora..."), {}},
     kSeparator,
-    MenuItem{ID_APP_EXIT, "E&xit", {}},
+    MenuItem{ID_APP_EXIT, QT_TRANSLATE_NOOP("Menus", "E&xit"), {}},
 };
 constexpr std::array kTrayMenu{
     MenuItem{0, "Tray", kTrayPopup},

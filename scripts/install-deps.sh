@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xdg-utils fonts-dejavu-core
+  # the translations: lupdate and lrelease, and Qt's own Italian texts
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # checking the installed files and making the Debian package
   desktop-file-utils appstream dpkg-dev file
 )

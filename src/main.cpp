@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 #include "app/mainframe.h"
 #include "app/pelmoraapp.h"
+#include "app/translations.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
     QApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
+    translations::Install();
     // Ties the windows to the installed desktop entry (taskbar icon, app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnwick.Pelmora"));
     QApplication::setQuitOnLastWindowClosed(false);

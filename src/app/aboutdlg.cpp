@@ -17,8 +17,6 @@ namespace {
 
 const QString kAboutSection = QStringLiteral("About");
 
-QString FromRes(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 } // namespace
 
 QString CAboutDlg::CreditText()
@@ -36,14 +34,14 @@ QString CAboutDlg::CreditTarget()
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::number(IDD_ABOUTBOX));
-    setWindowTitle(QStringLiteral("About Pelmora"));
+    setWindowTitle(tr("About Pelmora"));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(icons::Bundled(QStringLiteral("pelmora")).pixmap(32, 32));
-    auto* version = new QLabel(QStringLiteral("Pelmora Version " PELMORA_VERSION), this);
+    auto* version = new QLabel(tr("Pelmora Version %1").arg(QStringLiteral(PELMORA_VERSION)), this);
     m_wndLink = new CLinkLabel(CreditText(), this);
     m_wndLink->setObjectName(QString::number(IDC_LINK));
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -52,7 +50,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     m_aboutText->setObjectName(QString::number(IDC_ABOUT_TEXT));
     m_aboutText->setReadOnly(true);
     // The string keeps its CR LF line breaks; the box shows them as lines.
-    m_aboutText->setPlainText(FromRes(res::String(IDS_ABOUT_TEXT)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_aboutText->setPlainText(res::Text(IDS_ABOUT_TEXT).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     auto* top = new QGridLayout;
     top->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);

@@ -55,5 +55,5 @@ void AutostartCommand::Toggle(QWidget* parent)
         done = autostart::Write(EntryPath(), entry, &error);
     }
     if (!done)
-        msgbox::Show(QStringLiteral("Unable to change %1.\n%2").arg(EntryPath(), error), msgbox::MB_ICONERROR, parent);
+        msgbox::Show(QCoreApplication::translate("AutostartCommand", "Unable to change %1.\n%2").arg(EntryPath(), error), msgbox::MB_ICONERROR, parent);
 }

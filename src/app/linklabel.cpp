@@ -2,10 +2,55 @@
 
 #include "platform/messagebox.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace {
+
+// The label reads as a link named by its text, with its target as description;
+// its press action follows the link as a click does.
+class LinkAccessible final : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(CLinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        auto* label = static_cast<CLinkLabel*>(widget());
+        switch (t) {
+        case QAccessible::Name: return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+        case QAccessible::Description: return label->Target();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            QMetaObject::invokeMethod(widget(), "Follow", Qt::QueuedConnection);
+    }
+};
+
+QAccessibleInterface* LinkFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("CLinkLabel"))
+        if (auto* label = qobject_cast<CLinkLabel*>(object))
+            return new LinkAccessible(label);
+    return nullptr;
+}
+
+void InstallLinkFactory() { QAccessible::installFactory(LinkFactory); }
+
+} // namespace
+
+// Before any label exists: an interface asked for during a label's construction
+// would otherwise be made for a plain label and kept.
+Q_COREAPP_STARTUP_FUNCTION(InstallLinkFactory)
 
 CLinkLabel::CLinkLabel(QWidget* parent) : CLinkLabel(QString(), parent) {}
 
@@ -15,9 +60,33 @@ CLinkLabel::CLinkLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setMouseTracking(true);
+    // Reached with Tab and followed with Enter or Space, as well as by a click.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 CLinkLabel::~CLinkLabel() = default;
+
+void CLinkLabel::Follow() { OnClicked(); }
+
+void CLinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+void CLinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        OnClicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
 
 void CLinkLabel::PreSubclassWindow()
 {
@@ -75,7 +144,7 @@ void CLinkLabel::MarkVisited(bool visited)
 
 void CLinkLabel::ShowOpenError(int code)
 {
-    msgbox::Show(QStringLiteral("Unable to open hyperlink:\n\n") + OpenErrorMessage(code),
+    msgbox::Show(tr("Unable to open hyperlink:\n\n") + OpenErrorMessage(code),
                  msgbox::MB_OK | msgbox::MB_ICONWARNING, this);
 }
 

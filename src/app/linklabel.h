@@ -34,6 +34,8 @@ public:
     bool IsVisited() const { return m_bVisited; }
     // The colour the text is drawn in now.
     QColor TextColor() const;
+    // Opens the target as a click does (also the press action of assistive technology).
+    Q_INVOKABLE void Follow();
 
     QColor m_clrNormal{0, 0, 238};
     QColor m_clrVisited{85, 26, 139};
@@ -45,6 +47,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void OnClicked();

@@ -99,8 +99,8 @@ void CMainFrame::CreateActions()
                    ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_EMAIL, ID_APP_ABOUT, ID_PLACE_IN_TRAY,
                    ID_DISPLAY_PELMORA, ID_FILE_OPEN, ID_FILE_SAVE, ID_VIEW_START_AT_LOGIN}) {
         QAction* action = m_actions->Action(id);
-        action->setStatusTip(FromRes(res::StatusText(id)));
-        const QString tip = FromRes(res::TooltipText(id));
+        action->setStatusTip(res::StatusTip(id));
+        const QString tip = res::ToolTip(id);
         if (!tip.isEmpty())
             action->setToolTip(tip);
         const QString icon = IconName(id);
@@ -109,8 +109,8 @@ void CMainFrame::CreateActions()
     }
     for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_START_AT_LOGIN, ID_VIEW_NOTES})
         m_actions->Action(id)->setCheckable(true);
-    m_actions->Action(ID_DIAL)->setText(QStringLiteral("Dial"));
-    m_actions->Action(ID_PLACE_IN_TRAY)->setText(QStringLiteral("Place in Tray"));
+    m_actions->Action(ID_DIAL)->setText(tr("Dial"));
+    m_actions->Action(ID_PLACE_IN_TRAY)->setText(tr("Place in Tray"));
 
     // Accelerator table 128: every key reaches its command, menu item or not.
     std::map<int, QList<QKeySequence>> keys;
@@ -132,9 +132,22 @@ void CMainFrame::CreateMenus()
         connect(menu, &QMenu::aboutToShow, m_actions, &CommandActions::UpdateAll);
 }
 
+void CMainFrame::ShowActionMenu(QPoint globalPos)
+{
+    // The menu bar's menu that holds the E-Mail command is the Action menu.
+    QAction* email = m_actions->Action(ID_EMAIL);
+    for (QAction* top : menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu && menu->actions().contains(email)) {
+            menu->exec(globalPos);
+            return;
+        }
+    }
+}
+
 void CMainFrame::CreateToolBar()
 {
-    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar = addToolBar(tr("Toolbar"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
     m_toolBar->setIconSize(QSize(32, 32));
     m_toolBar->setMovable(false);
@@ -159,16 +172,23 @@ void CMainFrame::CreateToolBar()
         m_dialButton->setMenu(dropDown);
         m_dialButton->setPopupMode(QToolButton::MenuButtonPopup);
     }
+    // The toolbar's own button for the buttons that do not fit has no text.
+    for (QToolButton* button : m_toolBar->findChildren<QToolButton*>())
+        if (qstrcmp(button->metaObject()->className(), "QToolBarExtension") == 0)
+            button->setAccessibleName(tr("More Buttons"));
 }
 
 void CMainFrame::CreateStatusBar()
 {
-    m_readyLabel = new QLabel(FromRes(res::String(IDS_IDLEMESSAGE)), this);
+    m_readyLabel = new QLabel(res::Text(IDS_IDLEMESSAGE), this);
     statusBar()->addWidget(m_readyLabel, 1);
     int index = 0;
+    // The panes show short marks; a screen reader says what each one stands for.
+    const QString spoken[] = {tr("Caps Lock"), tr("Num Lock"), tr("Scroll Lock")};
     for (int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
-        auto* indicator = new QLabel(FromRes(res::String(id)), this);
+        auto* indicator = new QLabel(res::Text(id), this);
         indicator->setObjectName(FromRes(res::String(id)));
+        indicator->setAccessibleName(spoken[index]);
         indicator->setAlignment(Qt::AlignCenter);
         indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(indicator->text()) + 12);
         indicator->setEnabled(false);

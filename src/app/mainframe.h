@@ -36,6 +36,9 @@ public:
     // Command 32777: hide the tray icon and show the window.
     void OnDisplayPelmora();
 
+    // The Action menu's commands as a context menu at globalPos (the list's row menu).
+    void ShowActionMenu(QPoint globalPos);
+
     // Shows the lock-key states in the CAP, NUM and SCRL panes.
     void UpdateIndicators();
 

@@ -1,5 +1,7 @@
 #include "app/menubuilder.h"
 
+#include "res/strings.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,9 +10,8 @@ namespace menubuilder {
 
 QString MenuText(std::string_view resourceText)
 {
-    const auto tab = resourceText.find('\t');
-    const std::string_view label = tab == std::string_view::npos ? resourceText : resourceText.substr(0, tab);
-    return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+    // The shortcut after the tab is shown by the action itself.
+    return res::Translated("Menus", resourceText).section(QLatin1Char('\t'), 0, 0);
 }
 
 void AppendItems(QMenu* menu, std::span<const res::MenuItem> items, const ActionFor& actionFor)

@@ -46,7 +46,7 @@ bool CPelmoraApp::InitInstance(const QStringList& arguments)
 
 bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 {
-    msgbox::SetCaption(QString::fromUtf8(res::String(IDS_APP_TITLE).data()));
+    msgbox::SetCaption(res::Text(IDS_APP_TITLE));
 
     m_hIcon = icons::Bundled(QStringLiteral("pelmora"));
     if (m_hIcon.isNull()) {
@@ -83,6 +83,7 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
     auto* view = m_view;
     m_document->AddView(view);
     m_frame = std::make_unique<CMainFrame>(*m_document, view, view, this, options.startInTray);
+    view->SetRowMenu([frame = m_frame.get()](QPoint globalPos) { frame->ShowActionMenu(globalPos); });
 
     QString error;
     if (!m_document->OnOpenDocument(path, &error)) {

@@ -46,7 +46,7 @@ QFrame* NewLine(QWidget& parent)
 CGridColumnFormatDlg::CGridColumnFormatDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QStringLiteral("Column format"));
+    setWindowTitle(tr("Column format"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     CreateControls();
 }
@@ -65,7 +65,7 @@ void CGridColumnFormatDlg::CreateControls()
     const auto dlu = [this](int cx, int cy) { return GridDialogUnitsToPixels(*this, cx, cy); };
 
     // Created in the tab order of the dialog.
-    auto* fieldsLabel = new QLabel(QStringLiteral("Free &fields:"), this);
+    auto* fieldsLabel = new QLabel(tr("Free &fields:"), this);
     m_wndFields = NewControl<QListWidget>(*this, IDC_FIELDS);
     m_wndFields->setSelectionMode(QAbstractItemView::SingleSelection);
     m_wndFields->setFixedWidth(dlu(80, 0).width());
@@ -76,33 +76,33 @@ void CGridColumnFormatDlg::CreateControls()
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
     frame->setMinimumSize(dlu(190, 115));
-    auto* formatLabel = new QLabel(QStringLiteral("&Format:"), frame);
+    auto* formatLabel = new QLabel(tr("&Format:"), frame);
     m_wndFormat = NewControl<QComboBox>(*frame, IDC_FORMAT);
     m_wndEditorKind = NewControl<QLabel>(*frame, IDC_EDITOR_KIND);
-    auto* labelLabel = new QLabel(QStringLiteral("&Label:"), frame);
+    auto* labelLabel = new QLabel(tr("&Label:"), frame);
     m_wndLabel = NewControl<QLineEdit>(*frame, IDC_LABEL);
-    auto* label2Label = new QLabel(QStringLiteral("Label &2:"), frame);
+    auto* label2Label = new QLabel(tr("Label &2:"), frame);
     m_wndLabel2 = NewControl<QLineEdit>(*frame, IDC_LABEL2);
-    auto* widthLabel = new QLabel(QStringLiteral("Width:"), frame);
+    auto* widthLabel = new QLabel(tr("Width:"), frame);
     m_wndWidth = NewControl<QLineEdit>(*frame, IDC_WIDTH);
-    auto* charsLabel = new QLabel(QStringLiteral("chars"), frame);
-    auto* alignLabel = new QLabel(QStringLiteral("Alignment:"), frame);
+    auto* charsLabel = new QLabel(tr("chars"), frame);
+    auto* alignLabel = new QLabel(tr("Alignment:"), frame);
     auto* left = NewControl<QRadioButton>(*frame, IDC_ALIGN_LEFT);
-    left->setText(QStringLiteral("&left"));
+    left->setText(tr("&left"));
     auto* center = NewControl<QRadioButton>(*frame, IDC_ALIGN_CENTER);
-    center->setText(QStringLiteral("&center"));
+    center->setText(tr("&center"));
     auto* right = NewControl<QRadioButton>(*frame, IDC_ALIGN_RIGHT);
-    right->setText(QStringLiteral("&right"));
+    right->setText(tr("&right"));
     formatLabel->setBuddy(m_wndFormat);
     labelLabel->setBuddy(m_wndLabel);
     label2Label->setBuddy(m_wndLabel2);
     widthLabel->setBuddy(m_wndWidth);
 
     m_btnOk = NewControl<QPushButton>(*this, IDOK);
-    m_btnOk->setText(QStringLiteral("OK"));
+    m_btnOk->setText(tr("OK"));
     m_btnOk->setDefault(true);
     m_btnCancel = NewControl<QPushButton>(*this, IDCANCEL);
-    m_btnCancel->setText(QStringLiteral("Cancel"));
+    m_btnCancel->setText(tr("Cancel"));
     // A click on Cancel leaves the focus where it is, so that a pending width that
     // does not validate cannot hold the dialog open; Cancel discards all edits anyway.
     m_btnCancel->setFocusPolicy(Qt::TabFocus);
@@ -245,11 +245,11 @@ void CGridColumnFormatDlg::ShowDefinition(int nDef)
         m_strLabel = def.pszText.value_or(QString());
         m_strLabel2 = def.pszTextDt.value_or(QString());
         if (def.dwData & GCF_DROPLIST)
-            m_strEditorKind = QStringLiteral("Drop list");
+            m_strEditorKind = tr("Drop list");
         else if (def.dwData & GCF_DROPDOWN)
-            m_strEditorKind = QStringLiteral("Drop down list");
+            m_strEditorKind = tr("Drop down list");
         else if (def.dwData & GCF_EDIT)
-            m_strEditorKind = QStringLiteral("Edit");
+            m_strEditorKind = tr("Edit");
         m_alignGroup->button(def.nAlign == 1 ? 1 : def.nAlign == 2 ? 2 : 0)->setChecked(true);
     }
     m_wndLabel2->setEnabled(!bImage);
@@ -263,13 +263,13 @@ void CGridColumnFormatDlg::ShowFormatChoices(bool bImage, std::uint32_t dwData)
 {
     m_wndFormat->clear();
     if (bImage) {
-        m_wndFormat->addItem(QStringLiteral("Image"), 0u);
+        m_wndFormat->addItem(tr("Image"), 0u);
         m_wndFormat->setCurrentIndex(0);
         return;
     }
-    m_wndFormat->addItem(QStringLiteral("Text"), 0u);
-    m_wndFormat->addItem(QStringLiteral("Numeric"), static_cast<unsigned>(GCF_NUMERIC));
-    m_wndFormat->addItem(QStringLiteral("Value"), static_cast<unsigned>(GCF_VALUE));
+    m_wndFormat->addItem(tr("Text"), 0u);
+    m_wndFormat->addItem(tr("Numeric"), static_cast<unsigned>(GCF_NUMERIC));
+    m_wndFormat->addItem(tr("Value"), static_cast<unsigned>(GCF_VALUE));
     m_wndFormat->setCurrentIndex((dwData & GCF_NUMERIC) ? 1 : (dwData & GCF_VALUE) ? 2 : 0);
 }
 
@@ -289,9 +289,9 @@ bool CGridColumnFormatDlg::UpdateData(bool bSaveAndValidate)
     const int nWidth = m_wndWidth->text().trimmed().toInt(&bNumber);
     QString problem;
     if (!bNumber)
-        problem = QStringLiteral("Please enter a whole number of characters as the width.");
+        problem = tr("Please enter a whole number of characters as the width.");
     else if (nWidth < 0 || nWidth > kMaxWidthChars)
-        problem = QStringLiteral("Please enter a width between 0 and %1 characters.").arg(kMaxWidthChars);
+        problem = tr("Please enter a width between 0 and %1 characters.").arg(kMaxWidthChars);
     if (!problem.isEmpty()) {
         msgbox::Show(problem, msgbox::MB_OK | msgbox::MB_ICONWARNING);
         m_wndWidth->setFocus(Qt::OtherFocusReason);

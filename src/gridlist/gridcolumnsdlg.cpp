@@ -74,7 +74,7 @@ QSize GridDialogUnitsToPixels(const QWidget& w, int cxDlu, int cyDlu)
 CGridColumnsDlg::CGridColumnsDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QStringLiteral("Customize columns"));
+    setWindowTitle(tr("Customize columns"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     CreateControls();
 }
@@ -94,20 +94,20 @@ void CGridColumnsDlg::CreateControls()
     const auto dlu = [this](int cx, int cy) { return GridDialogUnitsToPixels(*this, cx, cy); };
 
     // Created in the tab order of the dialog.
-    m_btnOk = NewButton(*this, QStringLiteral("OK"), IDOK, dlu(56, 14));
+    m_btnOk = NewButton(*this, tr("OK"), IDOK, dlu(56, 14));
     m_btnOk->setDefault(true);
-    m_btnCancel = NewButton(*this, QStringLiteral("Cancel"), IDCANCEL, dlu(56, 14));
-    auto* freeLabel = new QLabel(QStringLiteral("&Free columns:"), this);
+    m_btnCancel = NewButton(*this, tr("Cancel"), IDCANCEL, dlu(56, 14));
+    auto* freeLabel = new QLabel(tr("&Free columns:"), this);
     m_wndFree = new QListWidget(this);
     m_wndFree->setObjectName(QString::number(IDC_FREE));
     m_wndFree->setSortingEnabled(true);
-    auto* shownLabel = new QLabel(QStringLiteral("&Shown columns and order:"), this);
+    auto* shownLabel = new QLabel(tr("&Shown columns and order:"), this);
     m_wndShown = new QListWidget(this);
     m_wndShown->setObjectName(QString::number(IDC_SHOWN));
-    m_btnAdd = NewButton(*this, QStringLiteral("&Add ->"), IDC_ADD, dlu(45, 14));
-    m_btnRemove = NewButton(*this, QStringLiteral("<- &Remove"), IDC_REMOVE, dlu(45, 14));
-    m_btnUp = NewButton(*this, QStringLiteral("Move &Up"), IDC_MOVE_UP, dlu(45, 14));
-    m_btnDown = NewButton(*this, QStringLiteral("Move &Down"), IDC_MOVE_DOWN, dlu(45, 14));
+    m_btnAdd = NewButton(*this, tr("&Add ->"), IDC_ADD, dlu(45, 14));
+    m_btnRemove = NewButton(*this, tr("<- &Remove"), IDC_REMOVE, dlu(45, 14));
+    m_btnUp = NewButton(*this, tr("Move &Up"), IDC_MOVE_UP, dlu(45, 14));
+    m_btnDown = NewButton(*this, tr("Move &Down"), IDC_MOVE_DOWN, dlu(45, 14));
 
     freeLabel->setBuddy(m_wndFree);
     shownLabel->setBuddy(m_wndShown);
@@ -250,7 +250,7 @@ void CGridColumnsDlg::MoveShownEntry(int nDelta)
 void CGridColumnsDlg::OnOK()
 {
     if (m_wndShown->count() == 0) {
-        msgbox::Show(QStringLiteral("E' necessario inserire almeno una colonna .."), msgbox::MB_OK);
+        msgbox::Show(tr("E' necessario inserire almeno una colonna .."), msgbox::MB_OK);
         return;
     }
     // Identifier 0 (the owner's unlisted first column) always leads; a listed

@@ -7,6 +7,7 @@
 #include "gridlist/gridsorter.h"
 #include "gridlist/gridtipwnd.h"
 #include "platform/imagelist.h"
+#include "platform/listctrlaccessible.h"
 #include "platform/syscolors.h"
 
 #include <QApplication>
@@ -275,6 +276,7 @@ void CGridListCtrl::SetCursorColumn(int nColumn)
 {
     m_nCursorColumn = nColumn;
     Invalidate();
+    listaccessible::NotifyFocus(*this);
 }
 
 // ---- grouping -------------------------------------------------------------

@@ -31,6 +31,8 @@ constexpr std::uint32_t GLS_DEFAULT = 0x793F;
 
 // Request kinds.
 constexpr int GCR_CELLFORMAT = 0, GCR_COMBOITEMS = 1, GCR_STORETEXT = 2, GCR_ROWEND = 3, GCR_PREVIEW = 4;
+// The preview band's text in strText, for assistive technology (no drawing context).
+constexpr int GCR_PREVIEWTEXT = 5;
 // Answer flags of a format request.
 constexpr int GCF_FONT_BOLD = 0x01, GCF_FONT_ITALIC = 0x02, GCF_FONT_UNDERLINE = 0x04,
               GCF_USE_FONT = 0x08, GCF_USE_COLOR = 0x10;
@@ -132,6 +134,14 @@ public:
     void OnHeaderMenuCommand(int nCmdId);
     // Whether a header menu command applies now.
     bool IsHeaderMenuCommandEnabled(int nCmdId) const;
+
+    // What assistive technology reads (gridlistaccessible.cpp): the cell texts
+    // as drawn, the preview band's text as the first cell's description, and
+    // the cell cursor's column as the focused cell.
+    QString AccessibleCellText(int row, int column) const override;
+    QString AccessibleRowDescription(int row) const override;
+    int AccessibleFocusColumn() const override;
+    Rect AccessibleCellRect(int row, int column) const override;
 
     // The tip window over clipped cells (null before InitHeaderAndTip).
     CGridTipWnd* GetTipWnd() const { return m_pTipWnd.get(); }

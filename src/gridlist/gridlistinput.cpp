@@ -7,6 +7,7 @@
 #include "gridlist/gridheaderctrl.h"
 #include "gridlist/gridtipwnd.h"
 #include "gridlist/iconmenu.h"
+#include "platform/listctrlaccessible.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -31,6 +32,7 @@ void CGridListCtrl::OnNotifyClick(const ListNotify& n)
                 InvalidateCell(row, m_nCursorColumn);
             InvalidateCell(row, column);
             m_nCursorColumn = column;
+            listaccessible::NotifyFocus(*this);
         }
         // The list's own button-down handling has normally focused the row already;
         // a click that finds it unfocused only gives it the focus.
@@ -44,6 +46,7 @@ bool CGridListCtrl::MoveCursorColumn(int nTo)
 {
     const int old = m_nCursorColumn;
     m_nCursorColumn = nTo;
+    listaccessible::NotifyFocus(*this);
     const int focused = GetNextItem(-1, LVNI_FOCUSED);
     if (focused < 0)
         return false;
@@ -105,11 +108,11 @@ void CGridListCtrl::OnHeaderRClick(QPoint globalPos)
             }
     }
     CIconMenu menu;
-    menu.AppendMenu(ID_GRID_SORT_ASCENDING, QStringLiteral("Sort ascending"));
-    menu.AppendMenu(ID_GRID_SORT_DESCENDING, QStringLiteral("Sort descending"));
+    menu.AppendMenu(ID_GRID_SORT_ASCENDING, tr("Sort ascending"));
+    menu.AppendMenu(ID_GRID_SORT_DESCENDING, tr("Sort descending"));
     menu.AppendSeparator();
-    menu.AppendMenu(ID_GRID_CUSTOMIZE_COLUMNS, QStringLiteral("Customize header"));
-    menu.AppendMenu(ID_GRID_COLUMN_FORMAT, QStringLiteral("Header format"));
+    menu.AppendMenu(ID_GRID_CUSTOMIZE_COLUMNS, tr("Customize header"));
+    menu.AppendMenu(ID_GRID_COLUMN_FORMAT, tr("Header format"));
     menu.LoadToolbar(IDR_GRID_TOOLBAR);
     menu.MakeOwnerDraw();
     menu.UpdateMenuUI([this](int id) { return IsHeaderMenuCommandEnabled(id); });

@@ -1,6 +1,7 @@
 #include "gridlist/gridtipwnd.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -12,7 +13,30 @@ namespace {
 
 constexpr int kBorder = 1;
 
+// The tip reads as a tooltip showing the cell's text, not as a window of its own
+// (the cell under it is what has the focus).
+class TipAccessible final : public QAccessibleWidget {
+public:
+    explicit TipAccessible(CGridTipWnd* tip) : QAccessibleWidget(tip, QAccessible::ToolTip) {}
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<CGridTipWnd*>(widget())->Text() : QString();
+    }
+};
+
+QAccessibleInterface* TipFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("CGridTipWnd"))
+        if (auto* tip = qobject_cast<CGridTipWnd*>(object))
+            return new TipAccessible(tip);
+    return nullptr;
+}
+
+void InstallTipFactory() { QAccessible::installFactory(TipFactory); }
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallTipFactory)
 
 CGridTipWnd::CGridTipWnd()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)

@@ -2,8 +2,11 @@
 
 #include "platform/syscolors.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -11,6 +14,8 @@ HeaderCtrl::HeaderCtrl(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(tr("Column headers"));
 }
 
 HeaderCtrl::~HeaderCtrl() = default;
@@ -224,6 +229,68 @@ void HeaderCtrl::paintEvent(QPaintEvent*)
         dc.FillSolidRect(rest, GetSysColor(COLOR_BTNFACE));
         dc.Draw3dRect(rest, GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DSHADOW));
     }
+    if (hasFocus() && Item(m_nFocusItem)) {
+        Rect focus = GetItemRect(m_nFocusItem);
+        focus.DeflateRect(3, 3);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = focus.ToQRect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void HeaderCtrl::SetFocusItem(int pos)
+{
+    pos = std::clamp(pos, 0, std::max(0, GetItemCount() - 1));
+    if (pos == m_nFocusItem)
+        return;
+    m_nFocusItem = pos;
+    update();
+    if (m_pListener)
+        m_pListener->HeaderFocusItemChanged(pos);
+}
+
+void HeaderCtrl::keyPressEvent(QKeyEvent* event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu
+                         || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    switch (event->key()) {
+    case Qt::Key_Left: SetFocusItem(m_nFocusItem - 1); return;
+    case Qt::Key_Right: SetFocusItem(m_nFocusItem + 1); return;
+    case Qt::Key_Home: SetFocusItem(0); return;
+    case Qt::Key_End: SetFocusItem(GetItemCount() - 1); return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_pListener && Item(m_nFocusItem))
+            m_pListener->HeaderItemClick(m_nFocusItem);
+        return;
+    default: break;
+    }
+    if (menuKey && m_pListener && Item(m_nFocusItem)) {
+        m_pListener->HeaderRClick(mapToGlobal(GetItemRect(m_nFocusItem).ToQRect().center()));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HeaderCtrl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    m_nFocusItem = std::clamp(m_nFocusItem, 0, std::max(0, GetItemCount() - 1));
+    update();
+    // Told after the focus change itself has been announced, so that the item,
+    // not the header as a whole, is what a screen reader says last.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && m_pListener)
+            m_pListener->HeaderFocusItemChanged(m_nFocusItem);
+    });
+}
+
+void HeaderCtrl::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void HeaderCtrl::UpdateCursor(QPoint pt)

@@ -43,6 +43,8 @@ public:
     virtual void HeaderItemClick(int pos) = 0;
     virtual bool HeaderDividerDblClick(int pos) = 0;
     virtual void HeaderRClick(QPoint globalPos) = 0;
+    // The item with the keyboard focus moved to pos (the header has the focus).
+    virtual void HeaderFocusItemChanged(int pos) { (void)pos; }
 };
 
 class HeaderCtrl : public QWidget {
@@ -80,6 +82,11 @@ public:
     int DefaultHeight() const;
     QSize sizeHint() const override;
 
+    // The item that Left and Right move between while the header has the keyboard
+    // focus (reached with Tab): Space or Enter clicks it, Shift+F10 or the Menu key
+    // opens its context menu.
+    int GetFocusItem() const { return m_nFocusItem; }
+
 protected:
     // Draws an item marked HDF_OWNERDRAW; the default draws it as a plain item.
     virtual void DrawItem(const HeaderDrawItem& item);
@@ -94,8 +101,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void SetFocusItem(int pos);
+
     enum class State { Idle, Pressed, Tracking };
 
     std::vector<HeaderItem> m_items;
@@ -104,4 +116,5 @@ private:
     int m_nActive = -1;          // pressed or tracked item
     bool m_bPressedInside = false;
     int m_nTrackOffset = 0;      // distance from the pointer to the tracked divider
+    int m_nFocusItem = 0;
 };

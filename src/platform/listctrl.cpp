@@ -4,6 +4,7 @@
 #include "platform/listctrl.h"
 
 #include "platform/imagelist.h"
+#include "platform/listctrlaccessible.h"
 #include "platform/syscolors.h"
 
 #include <QScrollBar>
@@ -80,6 +81,7 @@ int ListCtrl::InsertColumn(int pos, const ListColumn& column)
     ShiftColumnTexts(pos, +1);
     UpdateScrollBars();
     Invalidate();
+    listaccessible::NotifyStructure(*this);
     return pos;
 }
 
@@ -90,6 +92,7 @@ bool ListCtrl::DeleteColumn(int pos)
     ShiftColumnTexts(pos, -1);
     UpdateScrollBars();
     Invalidate();
+    listaccessible::NotifyStructure(*this);
     return true;
 }
 
@@ -133,6 +136,7 @@ bool ListCtrl::SetColumn(int pos, const ListColumn& column)
     m_pHeader->SetItem(pos, item);
     UpdateScrollBars();
     Invalidate();
+    listaccessible::NotifyStructure(*this);
     return true;
 }
 
@@ -166,6 +170,7 @@ int ListCtrl::InsertItem(int index, std::uint32_t lParam, int image)
     ScheduleScrollBarUpdate();
     if (index <= GetTopIndex() + GetCountPerPage())
         Invalidate();
+    listaccessible::NotifyStructure(*this);
     return index;
 }
 
@@ -191,6 +196,7 @@ bool ListCtrl::DeleteItem(int row)
         m_nAnchor = m_nAnchor == row ? -1 : m_nAnchor - 1;
     ScheduleScrollBarUpdate();
     Invalidate();
+    listaccessible::NotifyStructure(*this);
     return true;
 }
 
@@ -202,6 +208,7 @@ void ListCtrl::DeleteAllItems()
     verticalScrollBar()->setValue(0);
     UpdateScrollBars();
     Invalidate();
+    listaccessible::NotifyStructure(*this);
 }
 
 void ListCtrl::ReserveItems(int count)
@@ -275,6 +282,10 @@ void ListCtrl::ChangeState(int row, unsigned state, unsigned mask)
         m_nSelected += (now & LVIS_SELECTED) ? 1 : -1;
     item.state = now;
     InvalidateRow(row);
+    if ((now ^ old) & LVIS_SELECTED)
+        listaccessible::NotifySelection(*this, row, now & LVIS_SELECTED);
+    if ((now & ~old) & LVIS_FOCUSED)
+        listaccessible::NotifyFocus(*this);
     OnItemChanged(ItemChange{row, old, now});
 }
 
@@ -422,6 +433,15 @@ bool ListCtrl::GetItemRect(int row, Rect& rc, int code) const
     }
 }
 
+Rect ListCtrl::AccessibleCellRect(int row, int column) const
+{
+    Rect rc;
+    if (!GetItemRect(row, rc, LVIR_BOUNDS))
+        return {};
+    const Rect header = m_pHeader->GetItemRect(column);
+    return Rect(m_pHeader->x() + header.left, rc.top, m_pHeader->x() + header.right, rc.bottom);
+}
+
 int ListCtrl::HitTest(QPoint pt, unsigned* flags) const
 {
     if (flags)
@@ -548,6 +568,7 @@ void ListCtrl::RowsMoved()
             m_nFocused = i;
     m_nAnchor = m_nFocused;
     Invalidate();
+    listaccessible::NotifyStructure(*this);
 }
 
 // ---- colours, images, redraw ----------------------------------------------

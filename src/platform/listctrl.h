@@ -52,6 +52,9 @@ constexpr unsigned ODS_SELECTED = 0x0001, ODS_FOCUS = 0x0010;
 
 class ListCtrl;
 
+// Whether a row opens and closes like a tree node (a group's heading row).
+enum class RowExpansion { None, Collapsed, Expanded };
+
 // The owner's answer to a text or image the list does not store.
 struct DispInfo {
     unsigned mask = 0;       // LVIF_TEXT and/or LVIF_IMAGE: what is asked
@@ -112,6 +115,8 @@ public:
     virtual bool OnListHeaderBeginTrack(ListCtrl& list, int pos) { (void)list; (void)pos; return false; }
     virtual bool OnListHeaderItemChanging(ListCtrl& list, int pos, int w) { (void)list; (void)pos; (void)w; return false; }
     virtual void OnListHeaderRClick(ListCtrl& list, QPoint globalPos) { (void)list; (void)globalPos; }
+    // Shift+F10 or the Menu key in the list: the focused row's menu, shown at globalPos.
+    virtual void OnListContextMenu(ListCtrl& list, QPoint globalPos) { (void)list; (void)globalPos; }
 };
 
 class ListCtrl : public QAbstractScrollArea, private HeaderListener {
@@ -208,6 +213,16 @@ public:
     // Called by in-place editors when an edit of (row, column) ended.
     void NotifyEndLabelEdit(const LabelEdit& edit);
 
+    // What assistive technology reads (listctrlaccessible.h): a cell's text as
+    // shown, a row's longer description, the column whose cell has the focus
+    // in the focused row, and whether a row is an open or closed group heading.
+    virtual QString AccessibleCellText(int row, int column) const { return GetItemText(row, column); }
+    virtual QString AccessibleRowDescription(int row) const { (void)row; return {}; }
+    virtual int AccessibleFocusColumn() const { return 0; }
+    // The cell's rectangle in viewport coordinates.
+    virtual Rect AccessibleCellRect(int row, int column) const;
+    virtual RowExpansion AccessibleRowExpansion(int row) const { (void)row; return RowExpansion::None; }
+
 protected:
     // Replaces the header with header (owned from now on), keeping the items.
     void SetHeaderCtrl(HeaderCtrl* header);
@@ -285,6 +300,9 @@ private:
     void HeaderItemClick(int pos) override;
     bool HeaderDividerDblClick(int pos) override;
     void HeaderRClick(QPoint globalPos) override;
+    void HeaderFocusItemChanged(int pos) override;
+    // Where the keyboard's context menu opens: under the focused row's start.
+    QPoint ContextMenuPoint() const;
 
     std::vector<Item> m_items;
     // Rows in the selected state: "is anything selected" (asked on every command

@@ -2,6 +2,7 @@
 // drag frame; and the size, font and focus changes that call for a repaint.
 
 #include "platform/listctrl.h"
+#include "platform/listctrlaccessible.h"
 
 #include "platform/syscolors.h"
 
@@ -110,6 +111,7 @@ void ListCtrl::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     Invalidate();  // selection and focus frame depend on the focus
+    listaccessible::NotifyFocus(*this);
 }
 
 void ListCtrl::focusOutEvent(QFocusEvent* event)

@@ -2,6 +2,7 @@
 // notifications it and its header send to the owner.
 
 #include "platform/listctrl.h"
+#include "platform/listctrlaccessible.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -115,6 +116,11 @@ void ListCtrl::OnLButtonDblClk(QPoint pt)
 void ListCtrl::keyPressEvent(QKeyEvent* event)
 {
     FlushScrollBarUpdate();
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        if (m_pOwner)
+            m_pOwner->OnListContextMenu(*this, ContextMenuPoint());
+        return;
+    }
     if (OnNotifyKeyDown(event->key()))
         return;
     const int count = GetItemCount();
@@ -270,6 +276,27 @@ bool ListCtrl::HeaderDividerDblClick(int pos)
         widest = std::max(widest, fm.horizontalAdvance(GetItemText(row, pos)));
     SetColumnWidth(pos, widest + 12);
     return true;
+}
+
+QPoint ListCtrl::ContextMenuPoint() const
+{
+    Rect rc;
+    QPoint pt(0, GetHeaderHeight());
+    if (GetItemRect(m_nFocused, rc, LVIR_BOUNDS) && rc.bottom > GetHeaderHeight() && rc.top < ClientHeight())
+        pt = QPoint(std::max(rc.left, 0), std::min(rc.bottom, ClientHeight()));
+    return viewport()->mapToGlobal(pt);
+}
+
+void ListCtrl::HeaderFocusItemChanged(int pos)
+{
+    // Scroll the focused header item into view, as the focused row is.
+    const Rect item = m_pHeader->GetItemRect(pos);
+    const int x = GetScrollX();
+    if (item.left < x)
+        horizontalScrollBar()->setValue(item.left);
+    else if (item.right > x + ClientWidth())
+        horizontalScrollBar()->setValue(std::min(item.left, item.right - ClientWidth()));
+    listaccessible::NotifyHeaderFocus(*this, pos);
 }
 
 void ListCtrl::HeaderRClick(QPoint globalPos)

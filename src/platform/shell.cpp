@@ -1,5 +1,6 @@
 #include "platform/shell.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -311,11 +312,11 @@ QString OpenErrorMessage(int code)
 {
     // Only the codes the shell service can report here have a text of their own.
     switch (code) {
-    case shell::kFileNotFound: return QStringLiteral("The specified file was not found.");
-    case shell::kPathNotFound: return QStringLiteral("The specified path was not found.");
-    case shell::kAccessDenied: return QStringLiteral("The operating system denied\naccess to the specified file.");
-    case shell::kAssocIncomplete: return QStringLiteral("The filename association is\nincomplete or invalid.");
-    case shell::kNoAssociation: return QStringLiteral("There is no application associated\nwith the given filename extension.");
-    default: return QStringLiteral("Unknown Error (%1) occurred.").arg(code);
+    case shell::kFileNotFound: return QCoreApplication::translate("shell", "The specified file was not found.");
+    case shell::kPathNotFound: return QCoreApplication::translate("shell", "The specified path was not found.");
+    case shell::kAccessDenied: return QCoreApplication::translate("shell", "The operating system denied\naccess to the specified file.");
+    case shell::kAssocIncomplete: return QCoreApplication::translate("shell", "The filename association is\nincomplete or invalid.");
+    case shell::kNoAssociation: return QCoreApplication::translate("shell", "There is no application associated\nwith the given filename extension.");
+    default: return QCoreApplication::translate("shell", "Unknown Error (%1) occurred.").arg(code);
     }
 }

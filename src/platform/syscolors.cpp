@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 QColor GetSysColor(int index)
 {
@@ -31,4 +33,44 @@ int GetSystemMetrics(int index)
     case SM_CYCURSOR: return 32;
     default: return 0;
     }
+}
+
+namespace {
+
+double Linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& c)
+{
+    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const auto [dark, light] = std::minmax(Luminance(a), Luminance(b));
+    return (light + 0.05) / (dark + 0.05);
+}
+
+bool IsDarkPalette(const QColor& base, const QColor& text)
+{
+    return Luminance(text) > Luminance(base);
+}
+
+QColor ReadableOn(const QColor& color, const QColor& base, const QColor& text, double minRatio)
+{
+    if (!IsDarkPalette(base, text))
+        return color;
+    constexpr int kSteps = 50;
+    for (int step = 0; step < kSteps; ++step) {
+        const double t = static_cast<double>(step) / kSteps;
+        const auto mix = [t](int channel) { return static_cast<int>(std::lround(channel + t * (255 - channel))); };
+        const QColor candidate(mix(color.red()), mix(color.green()), mix(color.blue()));
+        if (ContrastRatio(candidate, base) >= minRatio)
+            return candidate;
+    }
+    return QColor(Qt::white);
 }

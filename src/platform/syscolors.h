@@ -15,3 +15,11 @@ constexpr int SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CXCURSOR = 13, SM_CYCURSOR 
 QColor GetSysColor(int index);
 // The metric of index in logical pixels; 0 for an unknown index.
 int GetSystemMetrics(int index);
+
+// Contrast ratio of two colours by relative luminance (WCAG 2): 1 (same) to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+// A dark palette shows text lighter than its base.
+bool IsDarkPalette(const QColor& base, const QColor& text);
+// color itself on a light palette; on a dark one, color mixed towards white just
+// enough to reach minRatio against base (white at the most).
+QColor ReadableOn(const QColor& color, const QColor& base, const QColor& text, double minRatio = 4.5);

@@ -18,7 +18,7 @@ constexpr int kStreetHeightDlu = 28;
 } // namespace
 
 CBusinessPage::CBusinessPage(QWidget* parent)
-    : PropertyPage(QStringLiteral("Business"), 318, 202, parent), m_fnOpenLink(DefaultLinkOpener())
+    : PropertyPage(tr("Business"), 318, 202, parent), m_fnOpenLink(DefaultLinkOpener())
 {
     setObjectName(QString::number(IDD_BUSINESS));
 
@@ -35,24 +35,24 @@ CBusinessPage::CBusinessPage(QWidget* parent)
     m_editFax = NewEdit(IDC_BUSINESS_FAX);
     m_editPager = NewEdit(IDC_PAGER);
     m_editWebPage = NewEdit(IDC_BUSINESS_WEB_PAGE);
-    m_btnGo = new QPushButton(QStringLiteral("&Go"), this);
+    m_btnGo = new QPushButton(tr("&Go"), this);
     m_btnGo->setObjectName(QString::number(IDC_BUSINESS_GO));
     m_btnGo->setAutoDefault(false);
 
     // Company and address on the left, job and numbers on the right, the web
     // page across the bottom.
-    QGridLayout* address = NewForm({{QStringLiteral("Co&mpany:"), m_editCompany},
-                                    {QStringLiteral("Street Add&ress:"), m_editStreet},
-                                    {QStringLiteral("Cit&y:"), m_editCity},
-                                    {QStringLiteral("&State/Province:"), m_editState},
-                                    {QStringLiteral("&Zip Code:"), m_editPostalCode},
-                                    {QStringLiteral("Co&untry:"), m_editCountry}});
-    QGridLayout* job = NewForm({{QStringLiteral("&Job Title:"), m_editJobTitle},
-                                {QStringLiteral("&Department:"), m_editDepartment},
-                                {QStringLiteral("&Office:"), m_editOffice},
-                                {QStringLiteral("Pho&ne:"), m_editPhone},
-                                {QStringLiteral("Fa&x:"), m_editFax},
-                                {QStringLiteral("P&ager:"), m_editPager}});
+    QGridLayout* address = NewForm({{tr("Co&mpany:"), m_editCompany},
+                                    {tr("Street Add&ress:"), m_editStreet},
+                                    {tr("Cit&y:"), m_editCity},
+                                    {tr("&State/Province:"), m_editState},
+                                    {tr("&Zip Code:"), m_editPostalCode},
+                                    {tr("Co&untry:"), m_editCountry}});
+    QGridLayout* job = NewForm({{tr("&Job Title:"), m_editJobTitle},
+                                {tr("&Department:"), m_editDepartment},
+                                {tr("&Office:"), m_editOffice},
+                                {tr("Pho&ne:"), m_editPhone},
+                                {tr("Fa&x:"), m_editFax},
+                                {tr("P&ager:"), m_editPager}});
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(address, 3);
@@ -60,13 +60,13 @@ CBusinessPage::CBusinessPage(QWidget* parent)
     columns->addLayout(job, 2);
 
     auto* web = new QHBoxLayout;
-    web->addWidget(NewLabel(QStringLiteral("Business &Web Page:"), m_editWebPage));
+    web->addWidget(NewLabel(tr("Business &Web Page:"), m_editWebPage));
     web->addWidget(m_editWebPage, 1);
     web->addWidget(m_btnGo);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(CreateIntroRow(IDI_BUSINESS, QStringLiteral("x-office-address-book"),
-                                     QStringLiteral("Enter business-related information about this contact here.")));
+                                     tr("Enter business-related information about this contact here.")));
     layout->addLayout(columns, 1);
     layout->addLayout(web);
 

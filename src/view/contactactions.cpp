@@ -7,6 +7,7 @@
 #include "platform/textcodec.h"
 #include "res/resource.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 namespace contactactions {
@@ -34,7 +35,7 @@ QString FieldText(const CPerson& person, int id) { return textcodec::ToDisplay(p
 void DialAndReport(const QString& number, const CPerson& person, const QString& comment)
 {
     if (DialNumber(number, kAppName, FieldText(person, CPerson::Name), comment) != 0)
-        msgbox::Show(QStringLiteral("Unable to dial the number"));
+        msgbox::Show(QCoreApplication::translate("ContactActions", "Unable to dial the number"));
 }
 
 void OpenMail(const QString& address) { OpenLink(QStringLiteral("mailto:") + address, SW_SHOWNORMAL); }

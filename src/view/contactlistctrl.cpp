@@ -55,6 +55,13 @@ void CContactListCtrl::OnLButtonDblClk(QPoint pt)
     CGridListCtrl::OnLButtonDblClk(pt);
 }
 
+void CContactListCtrl::focusInEvent(QFocusEvent* event)
+{
+    if (GetNextItem(-1, LVNI_FOCUSED) < 0 && GetItemCount() > 0)
+        SetItemState(std::max(0, GetTopIndex()), LVIS_FOCUSED, LVIS_FOCUSED);
+    CGridListCtrl::focusInEvent(event);
+}
+
 void CContactListCtrl::keyPressEvent(QKeyEvent* event)
 {
     // The command checks the selection itself; the key only asks for it.

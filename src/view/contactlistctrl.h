@@ -26,4 +26,7 @@ public:
 protected:
     void OnLButtonDblClk(QPoint pt) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The contact list always shows where the keyboard is: the top row takes the
+    // focus (not the selection) when the list gets it with no focused row.
+    void focusInEvent(QFocusEvent* event) override;
 };

@@ -18,7 +18,7 @@ constexpr int kStreetHeightDlu = 28;
 } // namespace
 
 CHomePage::CHomePage(QWidget* parent)
-    : PropertyPage(QStringLiteral("Home"), 318, 202, parent), m_fnOpenLink(DefaultLinkOpener())
+    : PropertyPage(tr("Home"), 318, 202, parent), m_fnOpenLink(DefaultLinkOpener())
 {
     setObjectName(QString::number(IDD_HOME));
 
@@ -31,19 +31,19 @@ CHomePage::CHomePage(QWidget* parent)
     m_editFax = NewEdit(IDC_HOME_FAX);
     m_editCellular = NewEdit(IDC_CELLULAR);
     m_editWebPage = NewEdit(IDC_PERSONAL_WEB_PAGE);
-    m_btnGo = new QPushButton(QStringLiteral("&Go"), this);
+    m_btnGo = new QPushButton(tr("&Go"), this);
     m_btnGo->setObjectName(QString::number(IDC_HOME_GO));
     m_btnGo->setAutoDefault(false);
 
     // Address on the left, numbers on the right, the web page across the bottom.
-    QGridLayout* address = NewForm({{QStringLiteral("Street Add&ress:"), m_editStreet},
-                                    {QStringLiteral("Cit&y:"), m_editCity},
-                                    {QStringLiteral("&State/Province:"), m_editState},
-                                    {QStringLiteral("&Zip Code:"), m_editPostalCode},
-                                    {QStringLiteral("Co&untry:"), m_editCountry}});
-    QGridLayout* numbers = NewForm({{QStringLiteral("Pho&ne:"), m_editPhone},
-                                    {QStringLiteral("Fa&x:"), m_editFax},
-                                    {QStringLiteral("Ce&llular:"), m_editCellular}});
+    QGridLayout* address = NewForm({{tr("Street Add&ress:"), m_editStreet},
+                                    {tr("Cit&y:"), m_editCity},
+                                    {tr("&State/Province:"), m_editState},
+                                    {tr("&Zip Code:"), m_editPostalCode},
+                                    {tr("Co&untry:"), m_editCountry}});
+    QGridLayout* numbers = NewForm({{tr("Pho&ne:"), m_editPhone},
+                                    {tr("Fa&x:"), m_editFax},
+                                    {tr("Ce&llular:"), m_editCellular}});
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(address, 3);
@@ -51,13 +51,13 @@ CHomePage::CHomePage(QWidget* parent)
     columns->addLayout(numbers, 2);
 
     auto* web = new QHBoxLayout;
-    web->addWidget(NewLabel(QStringLiteral("Personal &Web Page:"), m_editWebPage));
+    web->addWidget(NewLabel(tr("Personal &Web Page:"), m_editWebPage));
     web->addWidget(m_editWebPage, 1);
     web->addWidget(m_btnGo);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(CreateIntroRow(IDI_HOME, QStringLiteral("go-home"),
-                                     QStringLiteral("Enter home-related information about this contact here.")));
+                                     tr("Enter home-related information about this contact here.")));
     layout->addLayout(columns, 1);
     layout->addLayout(web);
 

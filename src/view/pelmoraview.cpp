@@ -3,11 +3,13 @@
 #include "gridlist/gridcolumnset.h"
 #include "model/pelmoradoc.h"
 #include "platform/messagebox.h"
+#include "platform/syscolors.h"
 #include "platform/textcodec.h"
 #include "res/resource.h"
 #include "view/contactactions.h"
 #include "view/contactlistctrl.h"
 
+#include <QCoreApplication>
 #include <QResizeEvent>
 #include <array>
 
@@ -26,24 +28,30 @@ constexpr std::uint32_t kNumeric = GCF_SORTABLE | GCF_NUMERIC;
 // The columns the user may show, in identifier order (0 is the row number).
 constexpr std::array<ColumnDef, 29> kColumns{{
     {0, "", 20, GCF_NOSORTARROW | GCF_FIXEDWIDTH},
-    {1, "First Name", 120, kSortable}, {2, "Last Name", 120, kSortable},
-    {3, "Middle Name", 220, kSortable}, {4, "Name", 120, kSortable},
-    {5, "Nickname", 120, kSortable}, {6, "E-mail Address", 120, kSortable},
-    {7, "Home Street", 220, kSortable}, {8, "Home City", 120, kSortable},
-    {9, "Home Postal Code", 120, kSortable}, {10, "Home State", 120, kSortable},
-    {11, "Home Country", 220, kSortable}, {12, "Home Phone", 120, kSortable},
-    {13, "Home Fax", 120, kSortable}, {14, "Cellular", 120, kNumeric},
-    {15, "Personal Web Page", 220, kSortable}, {16, "Business Street", 120, kSortable},
-    {17, "Business City", 120, kSortable}, {18, "Business Postal Code", 120, kNumeric},
-    {19, "Business State", 220, kSortable}, {20, "Business Country", 120, kSortable},
-    {21, "Business Web Page", 120, kSortable}, {22, "Business Phone", 120, kNumeric},
-    {23, "Business Fax", 220, kSortable}, {24, "Pager", 120, kSortable},
-    {25, "Company", 120, kSortable}, {26, "Job Title", 120, kSortable},
-    {27, "Department", 120, kSortable}, {28, "Office Location", 220, kSortable},
+    {1, QT_TRANSLATE_NOOP("Columns", "First Name"), 120, kSortable}, {2, QT_TRANSLATE_NOOP("Columns", "Last Name"), 120, kSortable},
+    {3, QT_TRANSLATE_NOOP("Columns", "Middle Name"), 220, kSortable}, {4, QT_TRANSLATE_NOOP("Columns", "Name"), 120, kSortable},
+    {5, QT_TRANSLATE_NOOP("Columns", "Nickname"), 120, kSortable}, {6, QT_TRANSLATE_NOOP("Columns", "E-mail Address"), 120, kSortable},
+    {7, QT_TRANSLATE_NOOP("Columns", "Home Street"), 220, kSortable}, {8, QT_TRANSLATE_NOOP("Columns", "Home City"), 120, kSortable},
+    {9, QT_TRANSLATE_NOOP("Columns", "Home Postal Code"), 120, kSortable}, {10, QT_TRANSLATE_NOOP("Columns", "Home State"), 120, kSortable},
+    {11, QT_TRANSLATE_NOOP("Columns", "Home Country"), 220, kSortable}, {12, QT_TRANSLATE_NOOP("Columns", "Home Phone"), 120, kSortable},
+    {13, QT_TRANSLATE_NOOP("Columns", "Home Fax"), 120, kSortable}, {14, QT_TRANSLATE_NOOP("Columns", "Cellular"), 120, kNumeric},
+    {15, QT_TRANSLATE_NOOP("Columns", "Personal Web Page"), 220, kSortable}, {16, QT_TRANSLATE_NOOP("Columns", "Business Street"), 120, kSortable},
+    {17, QT_TRANSLATE_NOOP("Columns", "Business City"), 120, kSortable}, {18, QT_TRANSLATE_NOOP("Columns", "Business Postal Code"), 120, kNumeric},
+    {19, QT_TRANSLATE_NOOP("Columns", "Business State"), 220, kSortable}, {20, QT_TRANSLATE_NOOP("Columns", "Business Country"), 120, kSortable},
+    {21, QT_TRANSLATE_NOOP("Columns", "Business Web Page"), 120, kSortable}, {22, QT_TRANSLATE_NOOP("Columns", "Business Phone"), 120, kNumeric},
+    {23, QT_TRANSLATE_NOOP("Columns", "Business Fax"), 220, kSortable}, {24, QT_TRANSLATE_NOOP("Columns", "Pager"), 120, kSortable},
+    {25, QT_TRANSLATE_NOOP("Columns", "Company"), 120, kSortable}, {26, QT_TRANSLATE_NOOP("Columns", "Job Title"), 120, kSortable},
+    {27, QT_TRANSLATE_NOOP("Columns", "Department"), 120, kSortable}, {28, QT_TRANSLATE_NOOP("Columns", "Office Location"), 220, kSortable},
 }};
 
 const QColor kLinkBlue(0, 0, 255);
 const QColor kPhoneTeal(0, 150, 150);
+
+// The link and phone colours, lightened on a dark palette so that they stay readable.
+QColor ReadableCellColor(const QColor& color)
+{
+    return ReadableOn(color, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT));
+}
 
 bool IsLinkColumn(int id) { return id == CPerson::Email || id == CPerson::PersonalWebPage || id == CPerson::BusinessWebPage; }
 bool IsPhoneColumn(int id) { return id == CPerson::HomePhone || id == CPerson::BusinessPhone; }
@@ -68,6 +76,7 @@ CPelmoraView::CPelmoraView(QWidget* parent)
 {
     setObjectName(QString::number(IDD_PELMORA_FORM));
     m_wndList->SetOwner(this);
+    m_wndList->setAccessibleName(tr("Contacts"));
     BindCommands();
 }
 
@@ -92,7 +101,8 @@ void CPelmoraView::SetUpList()
     CGridColumnSet* columns = m_wndList->CreateColumnSet();
     std::array<int, kColumns.size()> shown{};
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
-        const QString label = QString::fromLatin1(kColumns[i].label);
+        // The default labels in the user's language; a stored layout keeps its own.
+        const QString label = QCoreApplication::translate("Columns", kColumns[i].label);
         columns->AddColumn(kColumns[i].id, &label, nullptr, 0, kColumns[i].width, kColumns[i].flags, -1, nullptr);
         shown[i] = kColumns[i].id;
     }
@@ -136,15 +146,21 @@ void CPelmoraView::OnListGetDispInfo(ListCtrl&, DispInfo& info)
         info.iImage = 0;
 }
 
+void CPelmoraView::OnListContextMenu(ListCtrl&, QPoint globalPos)
+{
+    if (m_fnRowMenu)
+        m_fnRowMenu(globalPos);
+}
+
 int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
 {
     switch (request.nKind) {
     case GCR_CELLFORMAT:
         if (IsLinkColumn(request.nColumnId)) {
-            request.crText = kLinkBlue;
+            request.crText = ReadableCellColor(kLinkBlue);
             request.nFlags = GCF_USE_COLOR;
         } else if (IsPhoneColumn(request.nColumnId)) {
-            request.crText = kPhoneTeal;
+            request.crText = ReadableCellColor(kPhoneTeal);
             request.nFlags = GCF_FONT_BOLD | GCF_USE_COLOR;
         } else {
             request.hFont = &m_fontCells;
@@ -157,7 +173,7 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
     case GCR_PREVIEW: {
         const auto& persons = GetDocument()->m_arrPersons;
         if (request.pDC && request.dwItemData >= 1 && request.dwItemData <= persons.size()) {
-            const QColor previous = request.pDC->SetTextColor(kLinkBlue);
+            const QColor previous = request.pDC->SetTextColor(ReadableCellColor(kLinkBlue));
             // The band spans every column of the row; the notes are broken into
             // lines at the part of it that is in view, so that they can be read.
             Rect area = request.rcArea;
@@ -167,6 +183,13 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
                                   DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
             request.pDC->SetTextColor(previous);
         }
+        return 1;
+    }
+    case GCR_PREVIEWTEXT: {
+        const auto& persons = GetDocument()->m_arrPersons;
+        if (request.dwItemData < 1 || request.dwItemData > persons.size())
+            return 0;
+        request.strText = textcodec::ToDisplay(persons[request.dwItemData - 1].Field(CPerson::Notes));
         return 1;
     }
     default:
@@ -182,7 +205,7 @@ bool CPelmoraView::event(QEvent* event)
         GRIDCELLREQUEST& request = message->Request();
         if (request.nKind == GCR_CELLFORMAT) {
             if (IsLinkColumn(request.nColumnId)) {
-                request.crText = kLinkBlue;
+                request.crText = ReadableCellColor(kLinkBlue);
                 request.nFlags = GCF_USE_COLOR;
             }
             message->nResult = 1;
@@ -231,7 +254,7 @@ void CPelmoraView::OnDelete()
     if (!person)
         return;
     const std::size_t position = m_wndList->GetItemData(row) - 1;
-    const QString question = QStringLiteral("Confirm delete of %1").arg(textcodec::ToDisplay(person->Field(CPerson::Name)));
+    const QString question = tr("Confirm delete of %1").arg(textcodec::ToDisplay(person->Field(CPerson::Name)));
     if (msgbox::Show(question, msgbox::MB_YESNO | msgbox::MB_ICONQUESTION | msgbox::MB_DEFBUTTON2, this) != msgbox::IDYES)
         return;
     auto& persons = GetDocument()->m_arrPersons;

@@ -7,7 +7,9 @@
 #include "platform/listctrl.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QWidget>
+#include <functional>
 
 class CContactListCtrl;
 class CPelmoraDoc;
@@ -38,11 +40,14 @@ public:
     void OnNotes();
 
     CContactListCtrl& List() const { return *m_wndList; }
+    // Shows the menu of the focused row when Shift+F10 or the Menu key is pressed in the list.
+    void SetRowMenu(std::function<void(QPoint globalPos)> show) { m_fnRowMenu = std::move(show); }
 
     QFont m_fontCells;
 
 protected:
     void OnListGetDispInfo(ListCtrl& list, DispInfo& info) override;
+    void OnListContextMenu(ListCtrl& list, QPoint globalPos) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -54,6 +59,7 @@ private:
     bool HasSelection() const;
 
     CContactListCtrl* m_wndList;
+    std::function<void(QPoint)> m_fnRowMenu;
     // The one-time set-up of the list runs at the first initial update only (a
     // later Open of another file initialises the view again).
     bool m_bFirstInitialUpdate = true;

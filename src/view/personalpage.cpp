@@ -33,11 +33,11 @@ public:
     }
 };
 
-CPersonalPage::CPersonalPage(QWidget* parent) : PropertyPage(QStringLiteral("Personal"), 318, 202, parent)
+CPersonalPage::CPersonalPage(QWidget* parent) : PropertyPage(tr("Personal"), 318, 202, parent)
 {
     setObjectName(QString::number(IDD_PERSONAL));
 
-    auto* nameGroup = new QGroupBox(QStringLiteral("Name"), this);
+    auto* nameGroup = new QGroupBox(tr("Name"), this);
     m_editFirst = NewEdit(IDC_FIRST_NAME);
     m_editMiddle = NewEdit(IDC_MIDDLE_NAME);
     m_editLast = NewEdit(IDC_LAST_NAME);
@@ -47,23 +47,24 @@ CPersonalPage::CPersonalPage(QWidget* parent) : PropertyPage(QStringLiteral("Per
     m_editEmail = NewEdit(IDC_EMAIL);
     auto* notesGroup = new QGroupBox(this);
     m_editNotes = NewMultiLineEdit(IDC_NOTES, 0, false);
+    m_editNotes->setAccessibleName(tr("Notes"));  // named by its group's title, which is no buddy
 
     auto* names = new QGridLayout(nameGroup);
-    names->addWidget(NewLabel(QStringLiteral("&First:"), m_editFirst), 0, 0);
+    names->addWidget(NewLabel(tr("&First:"), m_editFirst), 0, 0);
     names->addWidget(m_editFirst, 0, 1);
-    names->addWidget(NewLabel(QStringLiteral("Mi&ddle:"), m_editMiddle), 0, 2);
+    names->addWidget(NewLabel(tr("Mi&ddle:"), m_editMiddle), 0, 2);
     names->addWidget(m_editMiddle, 0, 3);
-    names->addWidget(NewLabel(QStringLiteral("&Last:"), m_editLast), 0, 4);
+    names->addWidget(NewLabel(tr("&Last:"), m_editLast), 0, 4);
     names->addWidget(m_editLast, 0, 5);
-    names->addWidget(NewLabel(QStringLiteral("Dis&play:"), m_comboName), 1, 0);
+    names->addWidget(NewLabel(tr("Dis&play:"), m_comboName), 1, 0);
     names->addWidget(m_comboName, 1, 1, 1, 3);
-    names->addWidget(NewLabel(QStringLiteral("&Nickname:"), m_editNickname), 1, 4);
+    names->addWidget(NewLabel(tr("&Nickname:"), m_editNickname), 1, 4);
     names->addWidget(m_editNickname, 1, 5);
     for (const int column : {1, 3, 5})
         names->setColumnStretch(column, 1);
 
     auto* email = new QHBoxLayout;
-    email->addWidget(NewLabel(QStringLiteral("E-Mail"), m_editEmail));
+    email->addWidget(NewLabel(tr("E-Mail"), m_editEmail));
     email->addWidget(m_editEmail, 1);
 
     auto* notes = new QVBoxLayout(notesGroup);
@@ -71,13 +72,13 @@ CPersonalPage::CPersonalPage(QWidget* parent) : PropertyPage(QStringLiteral("Per
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(CreateIntroRow(IDI_PERSONAL, QStringLiteral("user-identity"),
-                                     QStringLiteral("Enter personal information about this contact here.")));
+                                     tr("Enter personal information about this contact here.")));
     layout->addWidget(nameGroup);
     layout->addLayout(email);
     layout->addWidget(notesGroup, 1);
     // "&Nickname:" and "&Notes" share Alt+N; registered after the label, the group
     // comes second, so the key visits the two in tab order.
-    notesGroup->setTitle(QStringLiteral("&Notes"));
+    notesGroup->setTitle(tr("&Notes"));
 
     SetTabOrder({m_editFirst, m_editMiddle, m_editLast, m_comboName, m_editNickname, m_editEmail, m_editNotes});
 

@@ -195,7 +195,7 @@ CPersonPropSheet::CPersonPropSheet(QWidget* parent)
       m_pBusiness(new CBusinessPage)
 {
     setObjectName(QStringLiteral("CPersonPropSheet"));
-    setWindowTitle(QStringLiteral("Properties"));
+    setWindowTitle(tr("Properties"));
     // A property sheet is neither minimised nor maximised: a title and a close box.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     AddPage(m_pPersonal);

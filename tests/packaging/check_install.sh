@@ -19,6 +19,7 @@ expected=(
   share/man/man1/pelmora.1
   share/icons/hicolor/scalable/apps/$id.svg
   share/doc/pelmora/LICENSE
+  share/pelmora/translations/pelmora_it.qm
 )
 for size in 16 32 48 64 128 256; do
   expected+=(share/icons/hicolor/${size}x${size}/apps/$id.png)

@@ -63,8 +63,9 @@ constexpr std::array kDialDropDown{
 
 constexpr std::array kMainAccelerators{
     Accelerator{"Ctrl+N", ID_FILE_NEW},
-    Accelerator{"Alt+Return", ID_PROPERTIES},
+    // The first key of a command is the one its menu item shows.
     Accelerator{"Alt+Enter", ID_PROPERTIES},
+    Accelerator{"Alt+Return", ID_PROPERTIES},
     Accelerator{"Ctrl+S", ID_FILE_SAVE},
     Accelerator{"Ctrl+O", ID_FILE_OPEN},
     Accelerator{"Ctrl+C", ID_EDIT_COPY},

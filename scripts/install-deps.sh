@@ -12,6 +12,8 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # checking the installed files and making the Debian package
   desktop-file-utils appstream dpkg-dev file
+  # the program on a real X server with a tray host that starts after it
+  xvfb trayer xdotool x11-utils
 )
 
 missing=()

@@ -2,6 +2,27 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>AutoSave</name>
+    <message>
+        <source>The file is read-only or no longer exists.</source>
+        <translation>Il file è di sola lettura o non esiste più.</translation>
+    </message>
+    <message>
+        <source>Your changes could not be saved to %1: %2</source>
+        <translation>Non è stato possibile salvare le modifiche in %1: %2</translation>
+    </message>
+    <message>
+        <source>Your changes could not be saved to %1:
+%2
+
+They are kept in memory; the next change tries again.</source>
+        <translation>Non è stato possibile salvare le modifiche in %1:
+%2
+
+Restano in memoria; la prossima modifica riprova a salvarle.</translation>
+    </message>
+</context>
+<context>
     <name>AutostartCommand</name>
     <message>
         <source>Unable to change %1.
@@ -339,6 +360,60 @@
     </message>
 </context>
 <context>
+    <name>CPelmoraApp</name>
+    <message>
+        <source>When your last session ended, your contacts could not be saved to their file. They were written to:
+%1
+
+Open that file with Ctrl+O to get them back.</source>
+        <translation>Al termine dell'ultima sessione non è stato possibile salvare i contatti nel loro file. Sono stati scritti in:
+%1
+
+Aprire quel file con Ctrl+O per recuperarli.</translation>
+    </message>
+    <message>
+        <source>Unable to create %1.
+%2</source>
+        <translation>Impossibile creare %1.
+%2</translation>
+    </message>
+    <message>
+        <source>Cannot open %1.
+%2</source>
+        <translation>Impossibile aprire %1.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>CPelmoraDoc</name>
+    <message>
+        <source>The damaged file could not be kept as %1, so it was not replaced:
+%2</source>
+        <translation>Non è stato possibile conservare il file danneggiato come %1, quindi non è stato sostituito:
+%2</translation>
+    </message>
+    <message>
+        <source>Unable to save %1:
+%2</source>
+        <translation>Impossibile salvare %1:
+%2</translation>
+    </message>
+    <message>
+        <source>The save was cancelled.</source>
+        <translation>Il salvataggio è stato annullato.</translation>
+    </message>
+    <message>
+        <source>Your contacts could not be saved to %1:
+%2
+
+Close without saving? Your changes will be lost.</source>
+        <translation>Non è stato possibile salvare i contatti in %1:
+%2
+
+Chiudere senza salvare? Le modifiche andranno perse.</translation>
+    </message>
+</context>
+<context>
     <name>CPelmoraView</name>
     <message>
         <source>Contacts</source>
@@ -523,6 +598,17 @@
     <message>
         <source>Unable to dial the number</source>
         <translation>Impossibile comporre il numero</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>It is a directory.</source>
+        <translation>È una cartella.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Non è un file normale.</translation>
     </message>
 </context>
 <context>
@@ -855,6 +941,35 @@ Il programma può anche importare file di testo
 
  
 </translation>
+    </message>
+</context>
+<context>
+    <name>msgbox</name>
+    <message>
+        <source>Out of memory.</source>
+        <translation>Memoria esaurita.</translation>
+    </message>
+</context>
+<context>
+    <name>recoveryfile</name>
+    <message>
+        <source>The folder could not be created.</source>
+        <translation>Non è stato possibile creare la cartella.</translation>
+    </message>
+    <message>
+        <source>%1: the session ended and the changes could not be saved to their file; they were written to %2</source>
+        <translation>%1: la sessione è terminata e non è stato possibile salvare le modifiche nel loro file; sono state scritte in %2</translation>
+    </message>
+    <message>
+        <source>%1: the session ended and the changes could not be saved anywhere (%2)</source>
+        <translation>%1: la sessione è terminata e non è stato possibile salvare le modifiche da nessuna parte (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>safefile</name>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Non è stato possibile scrivere il file.</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "platform/document.h"
 #include "platform/icons.h"
 #include "platform/lockkeys.h"
+#include "platform/profilestore.h"
 #include "res/menus.h"
 #include "res/resource.h"
 #include "res/strings.h"
@@ -12,13 +13,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -42,6 +48,15 @@ QString IconName(int id)
     }
 }
 
+// Where the window's size and place are kept between runs (client area, in
+// global coordinates, as it is when not maximised).
+const QString kPlacementSection = QStringLiteral("MainWindow");
+constexpr int kNotStored = std::numeric_limits<int>::min();
+// Beyond any screen: such a value was not written by the program.
+constexpr int kMaxCoordinate = 1 << 20;
+// A comfortable first size.
+constexpr QSize kDefaultSize(760, 460);
+
 } // namespace
 
 CMainFrame::CMainFrame(Document& document, QWidget* view, CommandTarget* viewTarget, CommandTarget* app,
@@ -62,11 +77,7 @@ CMainFrame::CMainFrame(Document& document, QWidget* view, CommandTarget* viewTar
     CreateStatusBar();
     BindCommands();
     CreateTrayIcon();
-    // A comfortable first size, never larger than the screen (at 200 % scaling too).
-    QSize size(760, 460);
-    if (const QScreen* display = screen())
-        size = size.boundedTo(display->availableSize());
-    resize(size);
+    RestorePlacement();
 
     qApp->installEventFilter(this);
     UpdateIndicators();
@@ -107,8 +118,12 @@ void CMainFrame::CreateActions()
         if (!icon.isEmpty())
             action->setIcon(icons::Get(icon));
     }
-    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_START_AT_LOGIN, ID_VIEW_NOTES})
-        m_actions->Action(id)->setCheckable(true);
+    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_START_AT_LOGIN, ID_VIEW_NOTES}) {
+        QAction* action = m_actions->Action(id);
+        action->setCheckable(true);
+        // Styles draw a menu item's picture in place of its check mark; the toolbar keeps it.
+        action->setIconVisibleInMenu(false);
+    }
     m_actions->Action(ID_DIAL)->setText(tr("Dial"));
     m_actions->Action(ID_PLACE_IN_TRAY)->setText(tr("Place in Tray"));
 
@@ -223,19 +238,43 @@ void CMainFrame::BindCommands()
 
 void CMainFrame::OnPlaceInTray()
 {
-    // Without a notification area a hidden window could not be brought back:
-    // it goes to the taskbar instead.
-    if (!m_trayIcon->ShowIcon() && !m_trayIcon->IsIconVisible()) {
-        showMinimized();
+    if (m_trayIcon->ShowIcon() || m_trayIcon->IsIconVisible()) {
+        StopWaitingForTray();
+        hide();
         return;
     }
-    hide();
+    // Without a notification area a hidden window could not be brought back: it
+    // goes to the taskbar instead, and into the tray once a panel offers one (at
+    // login the panel often starts after the program).
+    m_bTrayPending = true;
+    showMinimized();
+    m_trayIcon->CallWhenAreaAvailable([this] {
+        if (m_bTrayPending && isMinimized())
+            OnPlaceInTray();
+    });
+}
+
+void CMainFrame::StopWaitingForTray()
+{
+    if (!m_bTrayPending)
+        return;
+    m_bTrayPending = false;
+    m_trayIcon->CallWhenAreaAvailable({});
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    // The user took the minimised window back: it no longer waits for the tray.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        StopWaitingForTray();
+    QMainWindow::changeEvent(event);
 }
 
 bool CMainFrame::IsInTray() const { return m_trayIcon->IsIconVisible(); }
 
 void CMainFrame::OnDisplayPelmora()
 {
+    StopWaitingForTray();
     m_trayIcon->HideIcon();
     if (isMinimized())
         showNormal();
@@ -271,12 +310,67 @@ void CMainFrame::UpdateIndicators()
         m_indicators[i]->setEnabled(state.known && on[i]);
 }
 
+void CMainFrame::RestorePlacement()
+{
+    const ProfileStore& profile = ProfileStore::Current();
+    const auto stored = [&profile](const char* entry) {
+        return profile.GetProfileInt(kPlacementSection, QString::fromLatin1(entry), kNotStored);
+    };
+    const int left = stored("Left"), top = stored("Top"), width = stored("Width"), height = stored("Height");
+
+    // A size or place damaged by hand counts as none.
+    const bool sized = width > 0 && height > 0 && width <= kMaxCoordinate && height <= kMaxCoordinate;
+    const bool placed = left != kNotStored && top != kNotStored && std::abs(left) <= kMaxCoordinate
+                        && std::abs(top) <= kMaxCoordinate;
+    QSize size = sized ? QSize(width, height) : kDefaultSize;
+
+    // The screen the window was on, if it is still there; never larger than its free
+    // area (at 200 % scaling the first size is larger than some screens).
+    const QScreen* display = placed ? QGuiApplication::screenAt(QRect(QPoint(left, top), size).center()) : nullptr;
+    if (!display)
+        display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display) {
+        resize(size);
+        return;
+    }
+    // The window manager's title bar goes above the client area: room is left for it.
+    QRect area = display->availableGeometry();
+    area.setTop(std::min(area.top() + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), area.bottom()));
+    const QSize fitting = size.boundedTo(area.size());
+    if (placed) {
+        // Wholly on the screen: a screen that went away or shrank leaves no part out of reach.
+        const int x = std::clamp(left, area.left(), area.right() + 1 - fitting.width());
+        const int y = std::clamp(top, area.top(), area.bottom() + 1 - fitting.height());
+        setGeometry(QRect(QPoint(x, y), fitting));
+    } else if (fitting != size) {
+        setGeometry(QRect(area.topLeft(), fitting));  // as large as the screen allows
+    } else {
+        resize(size);  // the window manager places it
+    }
+    if (profile.GetProfileInt(kPlacementSection, QStringLiteral("Maximized"), 0) == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CMainFrame::SavePlacement() const
+{
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    if (!normal.isValid())
+        return;
+    ProfileStore& profile = ProfileStore::Current();
+    profile.WriteProfileInt(kPlacementSection, QStringLiteral("Left"), normal.left());
+    profile.WriteProfileInt(kPlacementSection, QStringLiteral("Top"), normal.top());
+    profile.WriteProfileInt(kPlacementSection, QStringLiteral("Width"), normal.width());
+    profile.WriteProfileInt(kPlacementSection, QStringLiteral("Height"), normal.height());
+    profile.WriteProfileInt(kPlacementSection, QStringLiteral("Maximized"), isMaximized() ? 1 : 0);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (!m_document.SaveModified()) {
         event->ignore();
         return;
     }
+    SavePlacement();
     event->accept();
     emit closed();
 }

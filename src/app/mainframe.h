@@ -31,7 +31,8 @@ public:
     bool IsInTray() const;
     CSystemTray& TrayIcon() const { return *m_trayIcon; }
 
-    // Command 32771: hide the window and show the tray icon (minimise without a tray).
+    // Command 32771: hide the window and show the tray icon. Without a notification
+    // area the window is minimised and goes to the tray when one appears.
     void OnPlaceInTray();
     // Command 32777: hide the tray icon and show the window.
     void OnDisplayPelmora();
@@ -50,6 +51,7 @@ signals:
     void closed();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,6 +62,10 @@ private:
     void CreateStatusBar();
     void CreateTrayIcon();
     void BindCommands();
+    void StopWaitingForTray();
+    // The size and place of the last run, kept on the screen (or a first size that fits it).
+    void RestorePlacement();
+    void SavePlacement() const;
     QAction* ActionFor(int id, const QString& text = {});
 
     Document& m_document;
@@ -71,4 +77,6 @@ private:
     QLabel* m_readyLabel = nullptr;
     QLabel* m_indicators[3] = {};
     std::unique_ptr<CSystemTray> m_trayIcon;
+    // Place in Tray found no notification area: the window waits minimised for one.
+    bool m_bTrayPending = false;
 };

@@ -5,8 +5,10 @@
 #include "app/datalocation.h"
 #include "app/mainframe.h"
 #include "model/pelmoradoc.h"
+#include "platform/autosave.h"
 #include "platform/filedialog.h"
 #include "platform/icons.h"
+#include "platform/recoveryfile.h"
 #include "platform/sessionend.h"
 #include "platform/singleinstance.h"
 #include "platform/messagebox.h"
@@ -16,9 +18,12 @@
 #include "view/pelmoraview.h"
 #include "view/personpropsheet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
+#include <cstdio>
 
 CPelmoraApp::CPelmoraApp()
 {
@@ -36,6 +41,7 @@ CPelmoraApp::~CPelmoraApp()
     // The frame owns the view widget (which stores the column layout as it goes);
     // the document outlives both.
     m_sessionEnd.reset();
+    m_autoSave.reset();
     m_frame.reset();
 }
 
@@ -62,9 +68,11 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
     }
     const QString path = QDir(m_dataDirectory).absoluteFilePath(QString::fromLatin1(kDataFileName));
     if (!QFileInfo::exists(path)) {
+        // The contact book is private: only its owner may read it.
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            msgbox::Show(QStringLiteral("Unable to create %1.\n%2").arg(path, file.errorString()), msgbox::MB_ICONERROR);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Unable to create %1.\n%2").arg(path, file.errorString()),
+                         msgbox::MB_ICONERROR);
             return false;
         }
     }
@@ -87,21 +95,47 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 
     QString error;
     if (!m_document->OnOpenDocument(path, &error)) {
-        msgbox::Show(QStringLiteral("Cannot open %1.\n%2").arg(path, error), msgbox::MB_ICONERROR);
+        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Cannot open %1.\n%2").arg(path, error),
+                     msgbox::MB_ICONERROR);
         m_frame.reset();
         return false;
     }
     recentfiles::Add(path);
     view->OnInitialUpdate();
 
+    // Every change is on disk moments later, so a kill or a crash loses little.
+    m_autoSave = std::make_unique<AutoSave>(*m_document);
+    m_autoSave->SetStatusReporter([this](const QString& text) { m_frame->statusBar()->showMessage(text); });
+
     QObject::connect(m_instance.get(), &SingleInstance::showRequested, m_frame.get(),
                      [this] { m_frame->OnDisplayPelmora(); });
-    // Logout, shutdown, SIGTERM and SIGHUP close the window the way Exit does.
     m_sessionEnd = std::make_unique<SessionEnd>();
-    QObject::connect(m_sessionEnd.get(), &SessionEnd::endRequested, m_frame.get(), [this] { m_frame->close(); });
+    QObject::connect(m_sessionEnd.get(), &SessionEnd::endRequested, m_frame.get(), [this] { OnSessionEnd(); });
 
     m_frame->show();
+    if (const QString recovered = recoveryfile::TakeUntoldRecovery(); !recovered.isEmpty()) {
+        msgbox::Show(QCoreApplication::translate("CPelmoraApp",
+                                                 "When your last session ended, your contacts could not be saved "
+                                                 "to their file. They were written to:\n%1\n\n"
+                                                 "Open that file with Ctrl+O to get them back.")
+                         .arg(recovered),
+                     msgbox::MB_ICONINFORMATION);
+    }
     return true;
+}
+
+void CPelmoraApp::OnSessionEnd()
+{
+    const QString appName = QString::fromUtf8(res::String(IDS_APP_TITLE).data());
+    const recoveryfile::Outcome outcome =
+        recoveryfile::SaveForSessionEnd(*m_document, appName, datalocation::UserDataDirectory());
+    if (const QString line = recoveryfile::Describe(outcome, appName); !line.isEmpty()) {
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    // Closing must not wait for an answer now, whatever became of the changes.
+    m_document->SetModifiedFlag(false);
+    m_frame->close();
 }
 
 void CPelmoraApp::OnAppAbout()
@@ -117,7 +151,8 @@ void CPelmoraApp::OnFileOpen()
         return;
     QString error;
     if (!m_document->OnOpenDocument(*path, &error)) {
-        msgbox::Show(QStringLiteral("Cannot open %1.\n%2").arg(*path, error), msgbox::MB_ICONERROR);
+        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Cannot open %1.\n%2").arg(*path, error),
+                     msgbox::MB_ICONERROR);
         return;
     }
     recentfiles::Add(*path);

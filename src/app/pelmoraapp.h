@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+class AutoSave;
 class AutostartCommand;
 class CMainFrame;
 class CPelmoraDoc;
@@ -35,6 +36,9 @@ public:
     void OnAppAbout();
     // Command 57601: loads another data file into the document.
     void OnFileOpen();
+    // The session ends (logout, SIGTERM, SIGHUP): nobody can answer a question, so
+    // the changes go to the data file or a recovery file, and the window closes.
+    void OnSessionEnd();
 
     CPelmoraDoc* Document() const { return m_document.get(); }
     CMainFrame* Frame() const { return m_frame.get(); }
@@ -50,6 +54,7 @@ private:
     QString m_dataDirectory;
     std::unique_ptr<AutostartCommand> m_autostart;
     std::unique_ptr<CPelmoraDoc> m_document;
+    std::unique_ptr<AutoSave> m_autoSave;
     CPelmoraView* m_view = nullptr; // owned by the frame
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<SessionEnd> m_sessionEnd;

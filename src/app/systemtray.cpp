@@ -52,11 +52,20 @@ bool CSystemTray::Create(NotifyTarget pNotifyWnd, unsigned uCallbackMessage, con
 
     m_bIconAdded = m_notifyIcon->Add(m_notifyData);
     m_bIconHidden = false;
+    // A panel started after the program offers the area later: ShowIcon tries again.
+    m_bAddPending = !m_bIconAdded;
     return m_bIconAdded;
+}
+
+void CSystemTray::CallWhenAreaAvailable(std::function<void()> onAvailable)
+{
+    m_notifyIcon->CallWhenAvailable(std::move(onAvailable));
 }
 
 void CSystemTray::RemoveIcon()
 {
+    m_bAddPending = false;
+    m_notifyIcon->CallWhenAvailable({});
     if (!m_bIconAdded)
         return;
     m_notifyData.uFlags = 0;
@@ -78,6 +87,15 @@ bool CSystemTray::HideIcon()
 
 bool CSystemTray::ShowIcon()
 {
+    if (!m_bIconAdded && m_bAddPending) {
+        m_notifyData.uFlags = NotifyIcon::NIF_MESSAGE | NotifyIcon::NIF_ICON | NotifyIcon::NIF_TIP;
+        if (!m_notifyIcon->Add(m_notifyData))
+            return false;
+        m_bIconAdded = true;
+        m_bIconHidden = false;
+        m_bAddPending = false;
+        return true;
+    }
     if (!m_bIconAdded || !m_bIconHidden)
         return false;
     m_notifyData.uFlags = NotifyIcon::NIF_MESSAGE | NotifyIcon::NIF_ICON | NotifyIcon::NIF_TIP;

@@ -5,6 +5,7 @@
 
 #include "platform/notifyicon.h"
 
+#include <functional>
 #include <memory>
 
 class CSystemTray final {
@@ -28,9 +29,13 @@ public:
 
     // Takes the icon out of the notification area for good.
     void RemoveIcon();
+    // Calls onAvailable once when the desktop has a notification area again (after
+    // a refused Create or ShowIcon); an empty function stops waiting.
+    void CallWhenAreaAvailable(std::function<void()> onAvailable);
     // Takes the icon out of the area until ShowIcon; true when it is (or already was) out.
     bool HideIcon();
-    // Puts a hidden icon back; true when the area took it again.
+    // Puts a hidden icon back; true when the area took it again. An icon the area
+    // refused at Create is added now when the area has appeared since.
     bool ShowIcon();
     bool SetIcon(const QIcon& icon);
 
@@ -60,6 +65,8 @@ private:
     std::unique_ptr<NotifyIcon> m_notifyIcon;
     bool m_bIconAdded = false;
     bool m_bIconHidden = false;
+    // Create was called, the area refused the icon, and RemoveIcon has not given it up.
+    bool m_bAddPending = false;
     NotifyIconData m_notifyData;
     unsigned m_nMenuDefault = 0;
     bool m_bMenuDefaultByPos = true;

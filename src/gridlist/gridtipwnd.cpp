@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +48,15 @@ CGridTipWnd::CGridTipWnd()
     setFocusPolicy(Qt::NoFocus);
     setBackgroundRole(QPalette::ToolTipBase);
     setAutoFillBackground(true);
+    // The user switched to another application: the tip goes with the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now)
+            hide();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            hide();
+    });
 }
 
 CGridTipWnd::~CGridTipWnd() = default;
@@ -87,6 +97,19 @@ bool CGridTipWnd::HideOutside(QPoint globalPos)
         return false;
     hide();
     return true;
+}
+
+void CGridTipWnd::leaveEvent(QEvent* event)
+{
+    // The tip takes no capture: once the pointer is off it and off the list, no
+    // window of the program hears of it moving on, so the tip goes now.
+    const QPoint global = QCursor::pos();
+    const bool overList = m_pList && m_pList->isVisible() && m_pList->rect().contains(m_pList->mapFromGlobal(global));
+    if (overList)
+        HideOutside(global);
+    else
+        hide();
+    QWidget::leaveEvent(event);
 }
 
 void CGridTipWnd::paintEvent(QPaintEvent*)

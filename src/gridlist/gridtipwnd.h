@@ -1,7 +1,8 @@
 #pragma once
 // CGridTipWnd: the small popup that shows a clipped cell's whole text over the cell.
 // A click on it hides it and goes on to whatever lies beneath, one event later; it
-// hides when the mouse leaves the cell (its hot area).
+// hides when the mouse leaves the cell (its hot area) or the window, and when the
+// program loses the focus to another application.
 
 #include "platform/drawcontext.h"
 
@@ -41,6 +42,7 @@ public:
     static constexpr const char* kClassName = "ZGfxListTip";
 
 protected:
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

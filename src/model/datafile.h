@@ -20,7 +20,9 @@ enum class LoadStatus {
 // being read with the fields read so far, then empty contacts; the result is
 // Corrupted. A count the remaining bytes cannot hold (every contact takes at least
 // 29 bytes) is Corrupted too: records are then read until the bytes run out, and
-// the collection ends with the last contact of which anything was read.
+// the collection ends with the last contact of which anything was read. When
+// memory cannot hold them all, the contacts are read as far as it goes, then
+// std::bad_alloc leaves persons with those.
 LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons);
 
 // The bytes of the data file for persons (throws std::length_error for a count or

@@ -4,11 +4,12 @@
 #include "model/datafile.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "platform/safefile.h"
 #include "res/resource.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <fstream>
 #include <new>
 
@@ -23,16 +24,6 @@ CPelmoraDoc::ContactEditor& Editor()
     return editor;
 }
 
-// The first free name of path.damaged, path.damaged.1, path.damaged.2, ...
-QString DamagedCopyName(const QString& path)
-{
-    const QString base = path + QStringLiteral(".damaged");
-    QString name = base;
-    for (int n = 1; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('.') + QString::number(n);
-    return name;
-}
-
 } // namespace
 
 CPelmoraDoc::CPelmoraDoc()
@@ -42,7 +33,8 @@ CPelmoraDoc::CPelmoraDoc()
     OnCommand(ID_FILE_SAVE, [this] {
         QString error;
         if (!DoFileSave(&error) && !error.isEmpty())
-            msgbox::Show(QStringLiteral("Unable to save %1:\n%2").arg(GetPathName(), error), msgbox::MB_ICONWARNING);
+            msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "Unable to save %1:\n%2").arg(GetPathName(), error),
+                         msgbox::MB_ICONWARNING);
     });
 }
 
@@ -50,26 +42,50 @@ void CPelmoraDoc::SetContactEditor(ContactEditor editor) { Editor() = std::move(
 
 void CPelmoraDoc::LoadContent(std::string_view bytes)
 {
-    m_damagedBytes.reset();
-    if (datafile::ReadPersons(bytes, m_arrPersons) == datafile::LoadStatus::Corrupted) {
-        m_damagedBytes = std::string(bytes);
-        msgbox::Show(QString::fromUtf8(kCorruptedMessage));
+    // Should the file prove damaged, only a save over this very file needs a copy first.
+    m_damagedPath = GetPathName();
+    // Whatever goes wrong while reading is reported and the collection stays as far
+    // as it got: the program goes on with what was read.
+    try {
+        if (datafile::ReadPersons(bytes, m_arrPersons) == datafile::LoadStatus::Corrupted) {
+            m_damagedBytes = std::string(bytes);
+            msgbox::Show(QString::fromUtf8(kCorruptedMessage));
+        }
+    } catch (const std::exception& exception) {
+        m_loadedIncompletely = true;
+        msgbox::ShowException(exception);
     }
 }
 
 void CPelmoraDoc::StoreContent(std::string& bytes) const { bytes = datafile::WritePersons(m_arrPersons); }
 
-void CPelmoraDoc::OnBeforeOverwrite(const QString& path)
+void CPelmoraDoc::DeleteContents()
 {
-    // A damaged file is never overwritten before its original bytes are kept.
-    if (!m_damagedBytes || QFileInfo(path).canonicalFilePath() != QFileInfo(GetPathName()).canonicalFilePath())
-        return;
-    QSaveFile copy(DamagedCopyName(path));
-    if (copy.open(QIODevice::WriteOnly)
-        && copy.write(m_damagedBytes->data(), static_cast<qint64>(m_damagedBytes->size()))
-               == static_cast<qint64>(m_damagedBytes->size())
-        && copy.commit())
-        m_damagedBytes.reset();
+    m_arrPersons.clear();
+    m_damagedBytes.reset();
+    m_loadedIncompletely = false;
+}
+
+bool CPelmoraDoc::OnBeforeOverwrite(const QString& path, QString* error)
+{
+    // A damaged file is never overwritten before its original bytes are kept (once
+    // it is gone, there is nothing left to overwrite).
+    const QString damaged = QFileInfo(m_damagedPath).canonicalFilePath();
+    if (!LoadedDamaged() || damaged.isEmpty() || QFileInfo(path).canonicalFilePath() != damaged)
+        return true;
+    const QString copy = safefile::FreeName(path + QStringLiteral(".damaged"));
+    QString why;
+    const bool kept = m_damagedBytes ? safefile::Write(copy, *m_damagedBytes, &why) : safefile::Copy(path, copy, &why);
+    if (!kept) {
+        if (error)
+            *error = QCoreApplication::translate("CPelmoraDoc",
+                                                 "The damaged file could not be kept as %1, so it was not replaced:\n%2")
+                         .arg(copy, why);
+        return false;
+    }
+    m_damagedBytes.reset();
+    m_loadedIncompletely = false;
+    return true;
 }
 
 void CPelmoraDoc::OnNewContact()
@@ -79,7 +95,7 @@ void CPelmoraDoc::OnNewContact()
         return;
     m_arrPersons.push_back(std::move(person));
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, kHintContactAdded);
 }
 
 void CPelmoraDoc::ImportCsv()
@@ -108,7 +124,8 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
     }
     if (parser.ReadError())
         msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
-    SetModifiedFlag();
+    // An import is a large change: it is kept on disk at once.
+    SetModifiedFlag(true, Change::Bulk);
     UpdateAllViews(nullptr, 0);
 }
 
@@ -119,9 +136,11 @@ bool CPelmoraDoc::SaveModified()
     QString error;
     if (DoFileSave(&error))
         return true;
-    const QString reason = error.isEmpty() ? QStringLiteral("The save was cancelled.") : error;
+    const QString reason =
+        error.isEmpty() ? QCoreApplication::translate("CPelmoraDoc", "The save was cancelled.") : error;
     const int answer = msgbox::Show(
-        QStringLiteral("Your contacts could not be saved to %1:\n%2\n\nClose without saving? Your changes will be lost.")
+        QCoreApplication::translate("CPelmoraDoc", "Your contacts could not be saved to %1:\n%2\n\n"
+                                    "Close without saving? Your changes will be lost.")
             .arg(GetPathName(), reason),
         msgbox::MB_YESNO | msgbox::MB_ICONWARNING | msgbox::MB_DEFBUTTON2);
     return answer == msgbox::IDYES;

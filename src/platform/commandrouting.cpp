@@ -1,5 +1,7 @@
 #include "platform/commandrouting.h"
 
+#include "platform/messagebox.h"
+
 #include <QAction>
 #include <QMetaObject>
 #include <QPointer>
@@ -11,7 +13,14 @@ bool CommandTarget::OnCmdMsg(int id)
     const auto it = m_commands.find(id);
     if (it == m_commands.end())
         return false;
-    it->second();
+    // A command that fails (memory ran out, a limit of the data) is reported here:
+    // an exception must never unwind into the event loop, which would end the
+    // program and lose the window and the data with it.
+    try {
+        it->second();
+    } catch (const std::exception& exception) {
+        msgbox::ShowException(exception);
+    }
     return true;
 }
 

@@ -24,13 +24,30 @@ public:
     const QString& GetPathName() const { return m_strPathName; }
     void SetPathName(const QString& path) { m_strPathName = path; }
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    // Setting the flag is a change to the document: the change listener hears of
+    // it. A bulk change (an import) asks for it to be kept on disk at once.
+    enum class Change { Ordinary, Bulk };
+    void SetModifiedFlag(bool modified = true, Change change = Change::Ordinary);
+    // Told of every change; one listener (the automatic save).
+    using ChangeListener = std::function<void(Change)>;
+    void SetChangeListener(ChangeListener listener) { m_changeListener = std::move(listener); }
 
-    // Reads path and serialises from its bytes (a zero-length file is not serialised).
-    // False when the file cannot be read; error then says why.
+    // Reads path and serialises from its bytes (a zero-length file is not serialised,
+    // the contents are only emptied). False when the file cannot be read or is no
+    // regular file; error then says why, and the document is as it was.
     virtual bool OnOpenDocument(const QString& path, QString* error = nullptr);
-    // Serialises into a buffer and writes it to path through a temporary file.
+    // Serialises into a buffer and writes it to path through a temporary file. On
+    // failure (error says why) the modified flag is set: the contents are not
+    // known to be stored anywhere.
     virtual bool OnSaveDocument(const QString& path, QString* error = nullptr);
+
+    // Writes the content to a new file at path (as a save would) without making it
+    // the document's path or touching the modified flag.
+    bool WriteCopy(const QString& path, QString* error = nullptr) const;
+
+    // Whether a save to the current path can go ahead without asking for a name:
+    // the path names an existing file with a write permission bit.
+    bool CanSaveInPlace() const;
 
     // Save to the current path; when that file is read-only or gone, ask for a
     // name with the save-as dialog instead. False when nothing was saved (the
@@ -54,12 +71,20 @@ protected:
     // Reads the document's content from the bytes of its file, or writes it.
     virtual void LoadContent(std::string_view bytes) = 0;
     virtual void StoreContent(std::string& bytes) const = 0;
-    // Called with the bytes about to be replaced, before a save writes over path.
-    virtual void OnBeforeOverwrite(const QString& path) { (void)path; }
+    // Empties the content before a file is opened (a zero-length file is read as nothing).
+    virtual void DeleteContents() {}
+    // Called before a save writes over path; false (error says why) stops the save.
+    virtual bool OnBeforeOverwrite(const QString& path, QString* error)
+    {
+        (void)path;
+        (void)error;
+        return true;
+    }
 
 private:
     QString m_strPathName;
     bool m_bModified = false;
+    ChangeListener m_changeListener;
     std::vector<View*> m_views;
     QWidget* m_dialogParent = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <new>
 
 namespace msgbox {
 namespace {
@@ -61,5 +63,14 @@ int Show(const QString& text, unsigned flags, QWidget* parent)
         return yesNo ? IDNO : IDCANCEL;
     return yesNo ? IDNO : (okCancel ? IDCANCEL : IDOK);
 }
+
+QString ExceptionText(const std::exception& exception)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&exception))
+        return QCoreApplication::translate("msgbox", "Out of memory.");
+    return QString::fromLocal8Bit(exception.what());
+}
+
+void ShowException(const std::exception& exception) { Show(ExceptionText(exception), MB_ICONERROR); }
 
 } // namespace msgbox

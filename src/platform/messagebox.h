@@ -5,6 +5,7 @@
 #include "platform/dialogresult.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -35,6 +36,11 @@ struct Request {
 
 // Shows text modally over parent (the active window when null) and returns the answer.
 int Show(const QString& text, unsigned flags = MB_OK, QWidget* parent = nullptr);
+
+// The text that reports exception (the system's "Out of memory." when memory ran out).
+QString ExceptionText(const std::exception& exception);
+// Shows that text as an error: the report of a failure nobody else caught.
+void ShowException(const std::exception& exception);
 
 // The caption of every box; "Pelmora" unless changed.
 void SetCaption(const QString& caption);

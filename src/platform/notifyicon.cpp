@@ -2,8 +2,14 @@
 
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <utility>
 
 namespace {
+
+// How often a program waiting for a notification area asks the desktop for one:
+// Qt has no signal for a panel taking over the area.
+constexpr int kAvailabilityPollMs = 1000;
 
 NotifyIcon::Factory& TestFactory()
 {
@@ -25,6 +31,11 @@ long MouseMessageFor(QSystemTrayIcon::ActivationReason reason)
 // The icon as QSystemTrayIcon shows it.
 class SystemTrayNotifyIcon final : public NotifyIcon {
 public:
+    SystemTrayNotifyIcon()
+    {
+        m_poll.setInterval(kAvailabilityPollMs);
+        QObject::connect(&m_poll, &QTimer::timeout, &m_context, [this] { Poll(); });
+    }
     ~SystemTrayNotifyIcon() override { Remove(); }
 
     bool Add(const NotifyIconData& data) override
@@ -59,7 +70,26 @@ public:
         return true;
     }
 
+    void CallWhenAvailable(std::function<void()> onAvailable) override
+    {
+        m_onAvailable = std::move(onAvailable);
+        if (m_onAvailable)
+            m_poll.start();
+        else
+            m_poll.stop();
+    }
+
 private:
+    void Poll()
+    {
+        if (!m_onAvailable || !QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        m_poll.stop();
+        // Taken out first: the handler may wait again.
+        auto onAvailable = std::exchange(m_onAvailable, {});
+        onAvailable();
+    }
+
     void Apply(const NotifyIconData& data)
     {
         if (data.uFlags & NIF_ICON) {
@@ -96,7 +126,9 @@ private:
         m_icon = nullptr;
     }
 
-    QObject m_context;  // pending reports die with this object
+    QObject m_context;  // pending reports and polls die with this object
+    QTimer m_poll;
+    std::function<void()> m_onAvailable;
     QPointer<QSystemTrayIcon> m_icon;
     NotifyIconData m_data;
 };

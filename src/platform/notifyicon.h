@@ -44,6 +44,11 @@ public:
     // Takes the icon out of the area; false when it was not there.
     virtual bool Delete(const NotifyIconData& data) = 0;
 
+    // Calls onAvailable once, as soon as the desktop has a notification area (a
+    // panel started after the program, or restarted); an empty function stops
+    // waiting. The icon waits for one caller at a time.
+    virtual void CallWhenAvailable(std::function<void()> onAvailable) = 0;
+
     // The desktop's notification-area icon, or what the test factory makes.
     static std::unique_ptr<NotifyIcon> Make();
     using Factory = std::function<std::unique_ptr<NotifyIcon>()>;

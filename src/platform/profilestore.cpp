@@ -1,6 +1,9 @@
 #include "platform/profilestore.h"
 
+#include "platform/settingsfile.h"
+
 #include <QSettings>
+#include <optional>
 
 namespace {
 
@@ -36,9 +39,21 @@ void ProfileStore::SetCurrent(std::unique_ptr<ProfileStore> store)
 
 struct SettingsProfileStore::Impl {
     QSettings settings;
-    Impl() : settings(QSettings::NativeFormat, QSettings::UserScope,
-                      QStringLiteral("Tarnwick"), QStringLiteral("Pelmora")) {}
-    explicit Impl(const QString& file) : settings(file, QSettings::IniFormat) {}
+    Impl() : settings(settingsfile::Format(), QSettings::UserScope, QStringLiteral("Tarnwick"), QStringLiteral("Pelmora")) {}
+    explicit Impl(const QString& file) : settings(file, settingsfile::Format()) {}
+
+    // The stored text of a value, or nothing when the value is absent.
+    std::optional<QString> Stored(const QString& key) const
+    {
+        const QVariant value = settings.value(key);
+        return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+    }
+    // Writing a value's own text again would still rewrite the whole file.
+    void Store(const QString& key, const QString& text)
+    {
+        if (Stored(key) != text)
+            settings.setValue(key, text);
+    }
 };
 
 SettingsProfileStore::SettingsProfileStore() : m_impl(std::make_unique<Impl>()) {}
@@ -47,26 +62,32 @@ SettingsProfileStore::~SettingsProfileStore() = default;
 
 int SettingsProfileStore::GetProfileInt(const QString& section, const QString& entry, int defaultValue) const
 {
+    const std::optional<QString> stored = m_impl->Stored(Key(section, entry));
     bool ok = false;
-    const int value = m_impl->settings.value(Key(section, entry)).toInt(&ok);
+    const int value = stored ? settingsfile::DecodeText(*stored).toInt(&ok) : 0;
     return ok ? value : defaultValue;
 }
 
 void SettingsProfileStore::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
-    m_impl->settings.setValue(Key(section, entry), value);
+    m_impl->Store(Key(section, entry), QString::number(value));
 }
 
 QString SettingsProfileStore::GetProfileString(const QString& section, const QString& entry,
                                                const QString& defaultValue) const
 {
-    const QVariant value = m_impl->settings.value(Key(section, entry));
-    return value.isValid() ? value.toString() : defaultValue;
+    const std::optional<QString> stored = m_impl->Stored(Key(section, entry));
+    return stored ? settingsfile::DecodeText(*stored) : defaultValue;
 }
 
 void SettingsProfileStore::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    m_impl->settings.setValue(Key(section, entry), value);
+    m_impl->Store(Key(section, entry), settingsfile::EncodeText(value));
+}
+
+QString SettingsProfileStore::GetProfileRawString(const QString& section, const QString& entry) const
+{
+    return m_impl->Stored(Key(section, entry)).value_or(QString());
 }
 
 void SettingsProfileStore::Sync() { m_impl->settings.sync(); }
@@ -92,4 +113,9 @@ QString MemoryProfileStore::GetProfileString(const QString& section, const QStri
 void MemoryProfileStore::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
     m_texts[{section, entry}] = value;
+}
+
+QString MemoryProfileStore::GetProfileRawString(const QString& section, const QString& entry) const
+{
+    return GetProfileString(section, entry);
 }

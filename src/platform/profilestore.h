@@ -16,6 +16,9 @@ public:
     virtual QString GetProfileString(const QString& section, const QString& entry,
                                      const QString& defaultValue = {}) const = 0;
     virtual void WriteProfileString(const QString& section, const QString& entry, const QString& value) = 0;
+    // The value's text exactly as it stands in the store, not unquoted: for a value
+    // the user writes by hand in a syntax of its own (a command line).
+    virtual QString GetProfileRawString(const QString& section, const QString& entry) const = 0;
 
     // The store the program uses; until one is installed, the native per-user
     // store of organisation "Tarnwick", application "Pelmora".
@@ -24,7 +27,10 @@ public:
     static void SetCurrent(std::unique_ptr<ProfileStore> store);
 };
 
-// The native store: QSettings(NativeFormat, "Tarnwick", "Pelmora"), or a given file.
+// The per-user settings file of organisation "Tarnwick", application "Pelmora"
+// (~/.config/Tarnwick/Pelmora.conf), or a given file, in INI syntax. Only values the
+// program writes are rewritten, and a value that is written unchanged leaves the
+// file alone.
 class SettingsProfileStore final : public ProfileStore {
 public:
     SettingsProfileStore();
@@ -36,6 +42,7 @@ public:
     QString GetProfileString(const QString& section, const QString& entry,
                              const QString& defaultValue = {}) const override;
     void WriteProfileString(const QString& section, const QString& entry, const QString& value) override;
+    QString GetProfileRawString(const QString& section, const QString& entry) const override;
     void Sync();
 
 private:
@@ -51,6 +58,7 @@ public:
     QString GetProfileString(const QString& section, const QString& entry,
                              const QString& defaultValue = {}) const override;
     void WriteProfileString(const QString& section, const QString& entry, const QString& value) override;
+    QString GetProfileRawString(const QString& section, const QString& entry) const override;
 
     // Values stored so far (tests check that a read wrote nothing).
     std::size_t Size() const { return m_ints.size() + m_texts.size(); }

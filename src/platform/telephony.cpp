@@ -1,6 +1,7 @@
 #include "platform/telephony.h"
 
 #include "platform/profilestore.h"
+#include "platform/teluri.h"
 #include "platform/shell.h"
 
 #include <array>
@@ -37,26 +38,19 @@ std::optional<QString> FillArgument(const QString& argument, const std::array<QS
 
 } // namespace
 
-QString TelUri(const QString& number)
-{
-    const QString trimmed = number.trimmed();
-    QString uri = QStringLiteral("tel:");
-    if (trimmed.startsWith(QLatin1Char('+')))
-        uri += QLatin1Char('+');
-    for (const QChar c : trimmed) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            uri += c;
-    }
-    return uri;
-}
-
 std::optional<Dialler> Dialler::Find()
 {
+    // Read as the user wrote it: the command line has quoting rules of its own.
     const QString dialCommand =
-        ProfileStore::Current().GetProfileString(QStringLiteral("Telephony"), QStringLiteral("DialCommand"));
-    if (const std::optional<QStringList> command = shell::SplitCommandLine(dialCommand);
-        command && !command->isEmpty())
-        return FromDialCommand(*command);
+        ProfileStore::Current().GetProfileRawString(QStringLiteral("Telephony"), QStringLiteral("DialCommand"));
+    if (!dialCommand.trimmed().isEmpty()) {
+        // The dial command the user chose is the dialler; one that cannot be read is
+        // a failure to report, never a reason to call through another program.
+        std::optional<QStringList> command = shell::SplitCommandLine(dialCommand);
+        if (!command || command->isEmpty())
+            return std::nullopt;
+        return FromDialCommand(std::move(*command));
+    }
 
     const QString handler = shell::DefaultHandler(QStringLiteral("x-scheme-handler/tel"));
     if (handler.isEmpty())
@@ -74,10 +68,10 @@ std::optional<QStringList> Dialler::CommandFor(const QString& number, const QStr
                                                const QString& calledParty, const QString& comment) const
 {
     if (m_kind == Kind::TelHandler) {
-        const QString uri = TelUri(number);
-        if (uri == QLatin1String("tel:") || uri == QLatin1String("tel:+"))
+        const std::optional<QString> uri = TelUri(number);
+        if (!uri)
             return std::nullopt;
-        return shell::ExpandFieldCodes(m_command, uri);
+        return shell::ExpandFieldCodes(m_command, *uri);
     }
     if (m_command.isEmpty())
         return std::nullopt;

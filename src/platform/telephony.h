@@ -16,9 +16,11 @@ constexpr int kInvalidAddress = -4;       // nothing to dial, or a text that wou
 // A dialler found on this desktop.
 class Dialler final {
 public:
-    // The dial command of the profile (section "Telephony", value "DialCommand": an
-    // argument list in which %1 to %4 stand for the number, the application, the
-    // called party and the comment), else the handler of x-scheme-handler/tel.
+    // The dial command of the profile (section "Telephony", value "DialCommand": a
+    // command line split by the desktop-entry rules, in which %1 to %4 stand for the
+    // number, the application, the called party and the comment), else the handler
+    // of x-scheme-handler/tel. Nothing when neither is there, or when the dial
+    // command is set but cannot be split.
     static std::optional<Dialler> Find();
 
     // A dialler for a dial command's argument list (%1..%4 filled in per call).
@@ -41,8 +43,5 @@ private:
     Kind m_kind;
     QStringList m_command;
 };
-
-// "tel:" and the number without its spaces and punctuation, a leading + kept.
-QString TelUri(const QString& number);
 
 } // namespace telephony

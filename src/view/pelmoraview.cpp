@@ -69,6 +69,24 @@ QString CellText(const CPerson& person, int columnId, int row, std::uint32_t ite
     return textcodec::ToDisplay(field);
 }
 
+// Who the delete question names: the display name, else the name composed from its
+// parts, else the e-mail address, so the user never confirms a blank.
+QString NameToConfirm(const CPerson& person)
+{
+    const QString name = textcodec::ToDisplay(person.Field(CPerson::Name)).trimmed();
+    if (!name.isEmpty())
+        return name;
+    QStringList parts;
+    for (int id : {CPerson::FirstName, CPerson::MiddleName, CPerson::LastName}) {
+        const QString part = textcodec::ToDisplay(person.Field(id)).trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    if (!parts.isEmpty())
+        return parts.join(QLatin1Char(' '));
+    return textcodec::ToDisplay(person.Field(CPerson::Email)).trimmed();
+}
+
 } // namespace
 
 CPelmoraView::CPelmoraView(QWidget* parent)
@@ -117,13 +135,20 @@ void CPelmoraView::SetUpList()
     m_wndList->m_pfnCellInfo = [this](GRIDCELLREQUEST& request) { return OnGridCellRequest(request); };
 }
 
-void CPelmoraView::OnUpdate(View*, long)
+void CPelmoraView::OnUpdate(View*, long hint)
 {
     const int contacts = static_cast<int>(GetDocument()->m_arrPersons.size());
     if (contacts < m_wndList->GetItemCount())
         m_wndList->DeleteAllItems();
     // New contacts get rows at the end, whatever the current order of the rows.
     InsertRows(m_wndList->GetItemCount(), contacts - m_wndList->GetItemCount());
+    if (hint == CPelmoraDoc::kHintContactAdded && contacts > 0) {
+        // The contact just entered becomes the one selected, where the user can see it.
+        const int row = m_wndList->GetItemCount() - 1;
+        m_wndList->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        m_wndList->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_wndList->EnsureVisible(row, false);
+    }
     m_wndList->viewport()->update();
 }
 
@@ -254,7 +279,7 @@ void CPelmoraView::OnDelete()
     if (!person)
         return;
     const std::size_t position = m_wndList->GetItemData(row) - 1;
-    const QString question = tr("Confirm delete of %1").arg(textcodec::ToDisplay(person->Field(CPerson::Name)));
+    const QString question = tr("Confirm delete of %1").arg(NameToConfirm(*person));
     if (msgbox::Show(question, msgbox::MB_YESNO | msgbox::MB_ICONQUESTION | msgbox::MB_DEFBUTTON2, this) != msgbox::IDYES)
         return;
     auto& persons = GetDocument()->m_arrPersons;

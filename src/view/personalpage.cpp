@@ -43,6 +43,7 @@ CPersonalPage::CPersonalPage(QWidget* parent) : PropertyPage(tr("Personal"), 318
     m_editLast = NewEdit(IDC_LAST_NAME);
     m_comboName = new CDisplayNameCombo(this);
     m_comboName->setObjectName(QString::number(IDC_DISPLAY_NAME));
+    AllowAnyLength(m_comboName->lineEdit());
     m_editNickname = NewEdit(IDC_NICKNAME);
     m_editEmail = NewEdit(IDC_EMAIL);
     auto* notesGroup = new QGroupBox(this);

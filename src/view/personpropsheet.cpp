@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 
 namespace {
@@ -111,7 +112,15 @@ QLineEdit* PropertyPage::NewEdit(int id)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::number(id));
+    AllowAnyLength(edit);
     return edit;
+}
+
+void PropertyPage::AllowAnyLength(QLineEdit* edit)
+{
+    // A line edit cuts its text at 32,767 characters unless told otherwise; a field
+    // holds whatever the data file holds.
+    edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
 QPlainTextEdit* PropertyPage::NewMultiLineEdit(int id, int cyDlu, bool bVerticalScrollBar)

@@ -57,6 +57,7 @@ protected:
     QLayout* CreateIntroRow(int iconId, const QString& iconName, const QString& text);
     // Controls named by their id, and a label whose mnemonic focuses buddy.
     QLineEdit* NewEdit(int id);
+    static void AllowAnyLength(QLineEdit* edit);
     // A multi-line box where Enter makes a new line and Tab moves on, cyDlu tall.
     QPlainTextEdit* NewMultiLineEdit(int id, int cyDlu, bool bVerticalScrollBar);
     QLabel* NewLabel(const QString& text, QWidget* buddy);

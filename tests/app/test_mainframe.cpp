@@ -8,14 +8,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
+#include <functional>
 
 namespace {
 
@@ -28,6 +34,23 @@ QStringList Texts(const QList<QAction*>& actions)
 }
 
 QMenu* TopMenu(CMainFrame& frame, int index) { return frame.menuBar()->actions().at(index)->menu(); }
+
+// What a menu asks the style to draw for one of its items.
+QStyleOptionMenuItem DrawnItem(QMenu* menu, int index)
+{
+    class Probe final : public QMenu {
+    public:
+        using QMenu::initStyleOption;
+    };
+    QAction* action = menu->actions().at(index);
+    // A menu of the menu bar shows shortcuts; a lone menu only where the platform says so.
+    action->setShortcutVisibleInContextMenu(true);
+    Probe probe;
+    probe.addAction(action);
+    QStyleOptionMenuItem option;
+    probe.initStyleOption(&option, action);
+    return option;
+}
 
 class MainFrameTest : public testing::Test {
 protected:
@@ -56,6 +79,25 @@ TEST_F(MainFrameTest, MenuHoldsTheCommandsInTheirOrder)
     EXPECT_EQ(Texts(TopMenu(*m_frame, 2)->actions().at(0)->menu()->actions()),
               (QStringList{"Dial &Home", "Dial &Business"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 3)->actions()), (QStringList{"&About Pelmora..."}));
+}
+
+TEST_F(MainFrameTest, MenuItemsShowTheirKeysAndCheckMarks)
+{
+    Start();
+    EXPECT_EQ(DrawnItem(TopMenu(*m_frame, 0), 2).text, QStringLiteral("&Properties\tAlt+Enter"));
+    EXPECT_EQ(DrawnItem(TopMenu(*m_frame, 0), 0).text, QStringLiteral("&New\tCtrl+N"));
+
+    // A checkable item draws its check mark, not the picture its toolbar button has.
+    m_frame->Actions().Action(ID_VIEW_NOTES)->trigger();
+    m_frame->Actions().UpdateAll();
+    QMenu* view = TopMenu(*m_frame, 1);
+    const QStyleOptionMenuItem notes =
+        DrawnItem(view, static_cast<int>(view->actions().indexOf(m_frame->Actions().Action(ID_VIEW_NOTES))));
+    EXPECT_EQ(notes.text, QStringLiteral("&Notes"));
+    EXPECT_NE(notes.checkType, QStyleOptionMenuItem::NotCheckable);
+    EXPECT_TRUE(notes.checked);
+    EXPECT_TRUE(notes.icon.isNull());
+    EXPECT_FALSE(m_frame->Actions().Action(ID_VIEW_NOTES)->icon().isNull()) << "the toolbar keeps its picture";
 }
 
 TEST_F(MainFrameTest, ToolbarButtonsCarryTheirTooltipsAndStatusTexts)
@@ -120,7 +162,7 @@ TEST_F(MainFrameTest, AcceleratorsReachTheirCommands)
 {
     Start();
     struct Key { const char* keys; int id; };
-    const Key table[] = {{"Ctrl+N", ID_FILE_NEW}, {"Alt+Return", ID_PROPERTIES}, {"Ctrl+S", ID_FILE_SAVE},
+    const Key table[] = {{"Ctrl+N", ID_FILE_NEW}, {"Alt+Return", ID_PROPERTIES}, {"Alt+Enter", ID_PROPERTIES}, {"Ctrl+S", ID_FILE_SAVE},
                          {"Ctrl+O", ID_FILE_OPEN}, {"Ctrl+C", ID_EDIT_COPY}, {"Shift+Del", ID_EDIT_CUT},
                          {"Shift+Ins", ID_EDIT_PASTE}, {"Alt+Backspace", ID_EDIT_UNDO}};
     for (const Key& key : table)
@@ -160,6 +202,84 @@ TEST_F(MainFrameTest, TrayArgumentIsCaseSensitiveAndMayStandInsideAnother)
     }
 }
 
+// The window's size and place are kept in the settings file between runs.
+class PlacementTest : public testing::Test {
+protected:
+    PlacementTest() { Reopen(); }
+    // A new store on the same file: what the next run of the program reads.
+    void Reopen() { ProfileStore::SetCurrent(std::make_unique<SettingsProfileStore>(m_env.Path(kSettings))); }
+    void WriteSettings(const char* text)
+    {
+        m_env.Write(kSettings, QByteArray(text));
+        Reopen();
+    }
+    static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    static inline const QString kSettings = QStringLiteral("Pelmora.conf");
+    AppTestEnvironment m_env;
+};
+
+TEST_F(PlacementTest, SizePlaceAndMaximisedStateReturnInTheNextRun)
+{
+    const QRect placed(40, 30, 560, 380);
+    {
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        app.Frame()->setGeometry(placed);
+        app.Frame()->close();
+    }
+    Reopen();
+    const QByteArray written = m_env.Read(kSettings);
+    EXPECT_TRUE(written.contains("[MainWindow]")) << written.constData();
+    EXPECT_TRUE(written.contains("Width=560")) << written.constData();
+    {
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(app.Frame()->geometry(), placed);
+        EXPECT_FALSE(app.Frame()->isMaximized());
+        app.Frame()->showMaximized();
+        app.Frame()->close();
+    }
+    Reopen();
+    {
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_TRUE(app.Frame()->isMaximized());
+        EXPECT_EQ(app.Frame()->normalGeometry(), placed) << "the size to go back to";
+    }
+}
+
+TEST_F(PlacementTest, StoredPlacementIsKeptWhollyOnTheScreen)
+{
+    // The screen's free area below the room a title bar takes.
+    const QRect screen = Available().adjusted(0, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    const QSize firstSize = QSize(760, 460).boundedTo(screen.size());
+    struct Case {
+        const char* settings;
+        QRect expected; // at (0, 0): only the size counts
+    };
+    const Case cases[] = {
+        {"[MainWindow]\nWidth=100000\nHeight=100000\n", QRect(QPoint(), screen.size())},
+        {"[MainWindow]\nLeft=-3000\nTop=5000\nWidth=400\nHeight=300\n",
+         QRect(screen.left(), screen.bottom() + 1 - 300, 400, 300)},
+        {"[MainWindow]\nLeft=2000\nTop=100\nWidth=400\nHeight=300\n",
+         QRect(screen.right() + 1 - 400, 100, 400, 300)},
+        {"[MainWindow]\nWidth=-5\nHeight=abc\n", QRect(QPoint(), firstSize)},
+        {"[MainWindow]\nLeft=2147483647\nTop=0\nWidth=2147483647\nHeight=300\n", QRect(QPoint(), firstSize)},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(c.settings);
+        CPelmoraApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        const QRect shown = app.Frame()->geometry();
+        EXPECT_EQ(shown.size(), c.expected.size()) << c.settings;
+        if (!c.expected.topLeft().isNull())
+            EXPECT_EQ(shown.topLeft(), c.expected.topLeft()) << c.settings;
+        if (shown.size() == screen.size())
+            EXPECT_EQ(shown, screen) << c.settings;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -170,6 +290,15 @@ public:
     bool available = true;
     std::vector<unsigned> icons; // identifiers of the icons in the area
     NotifyIconData last;
+    std::function<void()> waiting; // who waits for the area to appear
+
+    // A panel takes over the notification area.
+    void Appear()
+    {
+        available = true;
+        if (auto onAvailable = std::exchange(waiting, {}))
+            onAvailable();
+    }
 };
 
 class FakeNotifyIcon final : public NotifyIcon {
@@ -192,6 +321,7 @@ public:
         m_area.icons.erase(it);
         return true;
     }
+    void CallWhenAvailable(std::function<void()> onAvailable) override { m_area.waiting = std::move(onAvailable); }
 
 private:
     bool In(unsigned id) const { return std::find(m_area.icons.begin(), m_area.icons.end(), id) != m_area.icons.end(); }
@@ -255,6 +385,47 @@ TEST_F(TrayStateTest, WithoutANotificationAreaTheWindowIsMinimisedInstead)
     EXPECT_TRUE(app.Frame()->isVisible()) << "a hidden window could not be brought back";
     EXPECT_TRUE(app.Frame()->isMinimized());
     EXPECT_FALSE(app.Frame()->IsInTray());
+}
+
+TEST_F(TrayStateTest, APanelStartedAfterATrayStartTakesTheWindow)
+{
+    m_area.available = false;
+    CPelmoraApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("pelmora"), QStringLiteral("/tray")}));
+    QApplication::processEvents();
+    CMainFrame& frame = *app.Frame();
+    ASSERT_TRUE(frame.isMinimized());
+    ASSERT_TRUE(m_area.waiting) << "the frame waits for a notification area";
+
+    m_area.Appear();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(frame.IsInTray());
+    EXPECT_EQ(m_area.icons, std::vector<unsigned>{IDR_TRAYMENU});
+    EXPECT_EQ(m_area.last.szTip, QStringLiteral("Pelmora Book"));
+
+    EXPECT_EQ(Mouse(NotifyIcon::WM_LBUTTONDOWN), 1);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(frame.isMinimized());
+    EXPECT_TRUE(m_area.icons.empty());
+}
+
+TEST_F(TrayStateTest, ARestoredWindowStopsWaitingAndPlaceInTrayTriesAgain)
+{
+    m_area.available = false;
+    CPelmoraApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = *app.Frame();
+    frame.Actions().Action(ID_PLACE_IN_TRAY)->trigger();
+    ASSERT_TRUE(frame.isMinimized());
+    frame.showNormal();
+    EXPECT_FALSE(m_area.waiting) << "the user took the window back";
+    m_area.Appear();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(m_area.icons.empty());
+
+    frame.Actions().Action(ID_PLACE_IN_TRAY)->trigger();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(frame.IsInTray());
 }
 
 TEST_F(TrayStateTest, ExitFromTheTrayMenuClosesAndNoIconIsLeft)

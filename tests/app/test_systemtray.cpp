@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,6 +32,15 @@ struct FakeArea {
     bool accepts = true;
     bool present = false;
     NotifyIconData icon;
+    std::function<void()> waiting; // who waits for the area to appear
+
+    // A panel takes over the notification area.
+    void Appear()
+    {
+        accepts = true;
+        if (auto onAvailable = std::exchange(waiting, {}))
+            onAvailable();
+    }
 
     std::vector<std::string> Ops() const
     {
@@ -72,6 +82,7 @@ public:
         m_area.present = false;
         return was;
     }
+    void CallWhenAvailable(std::function<void()> onAvailable) override { m_area.waiting = std::move(onAvailable); }
 
 private:
     FakeArea& m_area;
@@ -163,19 +174,42 @@ TEST_F(SystemTrayTest, CreateAddsTheIconWithCallbackIconAndTooltip)
     EXPECT_TRUE(tray->IsIconVisible());
 }
 
-TEST_F(SystemTrayTest, RefusedIconMakesEveryOperationDoNothing)
+TEST_F(SystemTrayTest, RefusedIconDoesNothingUntilShowFindsTheArea)
 {
     area.accepts = false;
-    {
-        auto tray = MakeTray();
-        EXPECT_FALSE(tray->Create({}, kCallback, QStringLiteral("Pelmora Book"), Icon(Qt::red), IDR_TRAYMENU));
-        EXPECT_FALSE(tray->IsIconAdded());
-        EXPECT_FALSE(tray->HideIcon());
-        EXPECT_FALSE(tray->ShowIcon());
-        EXPECT_FALSE(tray->SetIcon(Icon(Qt::blue)));
-        EXPECT_FALSE(tray->IsIconVisible());
-    }
-    EXPECT_EQ(area.Ops(), std::vector<std::string>{"add"});
+    auto tray = MakeTray();
+    EXPECT_FALSE(tray->Create({}, kCallback, QStringLiteral("Pelmora Book"), Icon(Qt::red), IDR_TRAYMENU));
+    EXPECT_FALSE(tray->IsIconAdded());
+    EXPECT_FALSE(tray->HideIcon());
+    EXPECT_FALSE(tray->SetIcon(Icon(Qt::blue)));
+    EXPECT_FALSE(tray->ShowIcon()) << "still no area";
+    EXPECT_FALSE(tray->IsIconVisible());
+    EXPECT_EQ(area.Ops(), (std::vector<std::string>{"add", "add"}));
+
+    // A panel started after the program: the next Show adds the icon Create gave.
+    area.accepts = true;
+    ASSERT_TRUE(tray->ShowIcon());
+    EXPECT_TRUE(tray->IsIconVisible());
+    EXPECT_EQ(area.icon.szTip, QStringLiteral("Pelmora Book"));
+    EXPECT_EQ(area.icon.uCallbackMessage, kCallback);
+    EXPECT_EQ(area.icon.uFlags, NotifyIcon::NIF_MESSAGE | NotifyIcon::NIF_ICON | NotifyIcon::NIF_TIP);
+    EXPECT_FALSE(tray->ShowIcon()) << "shown already";
+    EXPECT_TRUE(tray->HideIcon());
+    EXPECT_FALSE(area.present);
+}
+
+TEST_F(SystemTrayTest, RemovedIconIsNotAddedAgainNorWaitedFor)
+{
+    area.accepts = false;
+    auto tray = MakeTray();
+    tray->Create({}, kCallback, QStringLiteral("Pelmora Book"), Icon(Qt::red), IDR_TRAYMENU);
+    bool called = false;
+    tray->CallWhenAreaAvailable([&called] { called = true; });
+    tray->RemoveIcon();
+    area.Appear();
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(tray->ShowIcon());
+    EXPECT_FALSE(area.present);
 }
 
 TEST(SystemTrayDesktop, DesktopWithoutNotificationAreaRefusesTheIcon)

@@ -3,6 +3,7 @@
 #include "gridlist/gridtipwnd.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
@@ -76,6 +77,41 @@ TEST_F(GridTipTest, NoTipWhileNoWindowOfTheProgramHasTheFocus)
     ASSERT_EQ(QApplication::focusWidget(), nullptr);
     m_tip.ShowTip(Rect(20, 10, 60, 27), QStringLiteral("A text much wider than its cell"), 5);
     EXPECT_FALSE(m_tip.isVisible());
+}
+
+TEST_F(GridTipTest, SwitchingToAnotherApplicationHidesTheTip)
+{
+    m_tip.ShowTip(Rect(20, 10, 60, 27), QStringLiteral("A text much wider than its cell"), 5);
+    ASSERT_TRUE(m_tip.isVisible());
+    // What the window system reports when another application takes the focus.
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_FALSE(m_tip.isVisible());
+}
+
+TEST_F(GridTipTest, LeavingTheTipHidesItUnlessThePointerStaysInTheCell)
+{
+    const Rect cell(20, 10, 60, 27);
+    const auto at = [this](int x, int y) { return m_list.mapToGlobal(QPoint(x, y)); };
+    struct Case {
+        const char* where;
+        QPoint pointer;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"into the cell left of the text", at(cell.left + 1, cell.top + 5), true},
+        {"onto the list below the cell", at(cell.left + 1, cell.bottom + 10), false},
+        {"out of the window", at(-20, cell.top + 5), false},
+        {"out of the window past the tip", m_list.mapToGlobal(QPoint(m_list.width() + 50, cell.top)), false},
+    };
+    for (const Case& c : cases) {
+        m_tip.HideTip();
+        m_tip.ShowTip(cell, QStringLiteral("A text much wider than its cell"), 5);
+        ASSERT_TRUE(m_tip.isVisible());
+        QCursor::setPos(c.pointer);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&m_tip, &leave);
+        EXPECT_EQ(m_tip.isVisible(), c.stays) << c.where;
+    }
 }
 
 } // namespace

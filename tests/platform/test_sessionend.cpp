@@ -22,11 +22,12 @@ TEST(SessionEnd, TermAndHangUpRequestTheEnd)
         QSignalSpy requested(&sessionEnd, &SessionEnd::endRequested);
 
         ASSERT_EQ(std::raise(s.number), 0) << s.name;
-        QTRY_COMPARE(requested.count(), 1);
+        // (QTRY_ macros report to QTest's log, which GoogleTest never reads.)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requested.count() == 1; }, 5000)) << s.name;
         // Signals that arrive before the event loop runs again make one request.
         std::raise(s.number);
         std::raise(s.number);
-        QTRY_COMPARE(requested.count(), 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requested.count() >= 2; }, 5000)) << s.name;
         QTest::qWait(20);
         EXPECT_EQ(requested.count(), 2) << s.name;
     }

@@ -1,6 +1,7 @@
 // Finding a dialler and handing it a call: the profile's dial command, else the
 // desktop's tel: handler.
 #include "platform/telephony.h"
+#include "platform/teluri.h"
 
 #include "platform/profilestore.h"
 #include "platform/shell.h"
@@ -114,14 +115,14 @@ TEST_F(TelephonyTest, TelHandlerGetsTheNumberAsATelLink)
     EXPECT_EQ(started.size(), 1u);
 }
 
-TEST_F(TelephonyTest, MalformedDialCommandFallsBackToTheTelHandler)
+TEST_F(TelephonyTest, DialCommandThatCannotBeSplitIsNotReplacedByTheTelHandler)
 {
+    // The user chose this dialler; calling through another one instead would hide the mistake.
     SetDialCommand(QStringLiteral("mydialer \"%1"));
     InstallTelHandler("fakecall %u");
 
-    EXPECT_EQ(Dial(QStringLiteral("0212")), 0);
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0], (QStringList{"fakecall", "tel:0212"}));
+    EXPECT_FALSE(telephony::Dialler::Find().has_value());
+    EXPECT_TRUE(started.empty());
 }
 
 TEST_F(TelephonyTest, NoDiallerAndDiallerThatCannotStart)
@@ -136,17 +137,64 @@ TEST_F(TelephonyTest, NoDiallerAndDiallerThatCannotStart)
     EXPECT_EQ(Dial(QStringLiteral("0212")), telephony::kRequestFailed);
 }
 
-TEST(TelephonyTelUri, KeepsDigitsAndALeadingPlus)
+TEST_F(TelephonyTest, DialCommandRunsAsWrittenInTheSettingsFile)
 {
-    const std::pair<const char*, const char*> cases[] = {
+    InstallTelHandler("fakecall %u");
+    const struct {
+        const char* line;  // the line as the user wrote it in the settings file
+        QStringList command;
+    } cases[] = {
+        {R"(DialCommand="/path/fake dial" %1)", {"/path/fake dial", "0212"}},
+        {R"(DialCommand = mydialer "--party=%3" %4)", {"mydialer", "--party=Rossi, Mario", "Home Number"}},
+        {R"(DialCommand=mydialer --to=%1,%2 "a, b")", {"mydialer", "--to=0212,Pelmora", "a, b"}},
+        {R"(DialCommand=my\ dialer \"%1\")", {"my dialer", "\"0212\""}},
+    };
+    int n = 0;
+    for (const auto& entry : cases) {
+        // One file per case: QSettings keeps what it parsed per path.
+        const QString file = m_dir.filePath(QStringLiteral("Pelmora%1.conf").arg(++n));
+        QFile settings(file);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(QByteArray("[Telephony]\n") + entry.line + "\n");
+        settings.close();
+        ProfileStore::SetCurrent(std::make_unique<SettingsProfileStore>(file));
+        started.clear();
+
+        EXPECT_EQ(Dial(QStringLiteral("0212")), 0) << entry.line;
+        ASSERT_EQ(started.size(), 1u) << entry.line;
+        EXPECT_EQ(started[0], entry.command) << entry.line;
+    }
+}
+
+TEST(TelephonyTelUri, DialsTheNumberAsWrittenOrNothing)
+{
+    const std::pair<const char*, std::optional<const char*>> cases[] = {
         {"+39 (02) 123-45", "tel:+390212345"},
         {"02.123 45", "tel:0212345"},
         {"  +1 555 0100 ", "tel:+15550100"},
-        {"1+2", "tel:12"},
-        {"call me", "tel:"},
+        {"555-0101 x12", "tel:5550101;ext=12"},
+        {"555-0101 ext 12", "tel:5550101;ext=12"},
+        {"555-0101 Ext. 12", "tel:5550101;ext=12"},
+        {"+44 (0)20 7946 0000", "tel:+442079460000"},
+        {"1-800-FLOWERS", "tel:18003569377"},
+        {"1-800-NEXT", "tel:18006398"},  // "EXT" inside a word is no extension
+        {"+49\u00a030 1234", "tel:+49301234"},  // a no-break space copied with the number
+        {"call me", std::nullopt},
+        {"n/a", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"x12", std::nullopt},
+        {"1+2", std::nullopt},
+        {"$(touch x)", std::nullopt},
+        {"0212; rm x", std::nullopt},
+        {"0212\n0399", std::nullopt},
+        {"0212 (home)", std::nullopt},
     };
-    for (const auto& [number, uri] : cases)
-        EXPECT_EQ(telephony::TelUri(QString::fromUtf8(number)), QString::fromUtf8(uri)) << number;
+    for (const auto& [number, uri] : cases) {
+        const std::optional<QString> expected =
+            uri ? std::optional<QString>(QString::fromUtf8(*uri)) : std::nullopt;
+        EXPECT_EQ(telephony::TelUri(QString::fromUtf8(number)), expected) << number;
+    }
 }
 
 } // namespace

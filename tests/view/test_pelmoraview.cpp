@@ -52,6 +52,7 @@ protected:
     void Start(const std::vector<CPerson>& persons)
     {
         const std::string bytes = datafile::WritePersons(persons);
+        m_app.reset();  // one running instance per data file
         m_env.Write(QStringLiteral("Pelmora.dat"), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
         m_app = std::make_unique<CPelmoraApp>();
         ASSERT_TRUE(m_app->InitInstance({}));
@@ -242,6 +243,35 @@ TEST_F(ContactViewTest, DeleteKeyAsksForTheCommand)
     EXPECT_TRUE(Doc().m_arrPersons.empty());
 }
 
+TEST_F(ContactViewTest, DeleteQuestionNamesAContactWithoutADisplayName)
+{
+    struct Case {
+        const char* first;
+        const char* middle;
+        const char* last;
+        const char* name;
+        const char* email;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"Ann", "B.", "Lee", "Annie", "", "Confirm delete of Annie"},
+        {"Ann", "B.", "Lee", "", "ann@example.org", "Confirm delete of Ann B. Lee"},
+        {"", "", "Lee", " ", "", "Confirm delete of Lee"},
+        {"", "", "", "", "ann@example.org", "Confirm delete of ann@example.org"},
+    };
+    for (const Case& c : cases) {
+        CPerson person = Contact(c.first, c.name, c.email);
+        person.SetField(CPerson::MiddleName, c.middle);
+        person.SetField(CPerson::LastName, c.last);
+        Start({person});
+        Select(0);
+        m_env.m_messages.clear();
+        m_env.m_answers.push_back(msgbox::IDNO);
+        Run(ID_DELETE);
+        EXPECT_EQ(m_env.m_messages, QStringList{QString::fromUtf8(c.question)});
+    }
+}
+
 TEST_F(ContactViewTest, NewAndImportedContactsAppendRowsAtTheEndOfTheCurrentOrder)
 {
     Start({Contact("Ann", "Ann Lee"), Contact("Bo", "Bo Kim")});
@@ -276,6 +306,28 @@ TEST_F(ContactViewTest, NewContactThroughTheSheetIsAppendedOnOkAndNothingChanges
     EXPECT_EQ(Doc().m_arrPersons[0].Field(CPerson::Name), "Ann") << "the display name is composed while typing";
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(m_list->GetItemCount(), 1);
+}
+
+TEST_F(ContactViewTest, NewContactIsSelectedAndScrolledIntoView)
+{
+    std::vector<CPerson> many;
+    for (int i = 0; i < 80; ++i)
+        many.push_back(Contact("Ann", "Ann Lee"));
+    Start(many);
+    m_app->Frame()->resize(600, 300);
+    QApplication::processEvents();
+    Select(3);
+    ASSERT_EQ(m_list->GetTopIndex(), 0);
+    ASSERT_LT(m_list->GetCountPerPage(), 80);
+
+    OnNextModal([](QDialog& sheet) { sheet.accept(); });
+    Run(ID_FILE_NEW);
+    ASSERT_EQ(m_list->GetItemCount(), 81);
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), 80);
+    EXPECT_EQ(m_list->GetNextItem(80, LVNI_SELECTED), -1) << "only the new contact is selected";
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_FOCUSED), 80);
+    EXPECT_LE(m_list->GetTopIndex(), 80);
+    EXPECT_GT(m_list->GetTopIndex() + m_list->GetCountPerPage(), 80);
 }
 
 TEST_F(ContactViewTest, PropertiesCancelLeavesTheContactAndOkAfterOnlyThePersonalPageKeepsTheRest)

@@ -413,6 +413,26 @@ TEST(PersonPropSheet, UnchangedFieldsKeepTheirBytes)
     EXPECT_EQ(original, after);
 }
 
+TEST(PersonPropSheet, FieldsOfAnyLengthSurviveOkUnchanged)
+{
+    // Longer than a line edit keeps by default (32,767), in every field.
+    CPerson original;
+    for (int id = 1; id <= CPerson::kFieldCount; ++id)
+        original.SetField(id, std::string(40000, char('a' + id % 26)) + std::to_string(id));
+    CPersonPropSheet sheet;
+    sheet.SetPerson(original);
+    RunSheet(sheet, [&](CPersonPropSheet& s) {
+        ShowPage(s, kHome);
+        ShowPage(s, kBusiness);
+        Ok(s);
+    });
+    CPerson after;
+    sheet.GetPerson(after);
+    for (int id = 1; id <= CPerson::kFieldCount; ++id)
+        EXPECT_EQ(original.Field(id).size(), after.Field(id).size()) << "field " << id;
+    EXPECT_EQ(original, after);
+}
+
 TEST(PersonPropSheet, MultiLineBoxesKeepCrLf)
 {
     CPerson original;

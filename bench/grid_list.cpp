@@ -1,7 +1,9 @@
 // Scale of the grid list: inserting callback rows, painting one page, scrolling
 // a page, with 100 and 100,000 rows, the memory a callback row costs, and sorting
-// 100,000 rows by a text and by a numeric column.
+// 100,000 rows by a text and by a numeric column; with the rows grouped: opening
+// and closing a category, regrouping, a page paint.
 
+#include "gridlist/gridcategoryset.h"
 #include "gridlist/gridlistctrl.h"
 
 #include <QApplication>
@@ -174,6 +176,117 @@ void BM_MemoryPerCallbackRow(benchmark::State& state)
     state.counters["bytes_per_row"] = perRow;
 }
 BENCHMARK(BM_MemoryPerCallbackRow)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Grouped rows: 100,000 items in ten categories of 10,000 (item data modulo 10).
+constexpr int kGroupedItems = 100000;
+constexpr int kGroups = 10;
+
+void FileByTens(CGridCategorySet& set, std::uint32_t& item)
+{
+    while (set.GetCategoryCount() < kGroups)
+        set.AddCategory(QStringLiteral("Group %1").arg(set.GetCategoryCount()));
+    set.GetCategory(static_cast<int>(item % kGroups)).Add(item);
+}
+
+// Groups the bench's rows with every category open but the first, so that
+// opening the first one inserts 10,000 rows above 90,000 others.
+void GroupAllButFirstOpen(BenchGrid& bench)
+{
+    bench.grid->m_pfnCategorize = FileByTens;
+    bench.grid->EnableCategories(true);
+    for (int k = kGroups - 1; k >= 1; --k) {
+        const std::uint32_t word = bench.grid->GetCategorySet()->CategoryRowData(k);
+        for (int row = 0; row < bench.grid->GetItemCount(); ++row)
+            if (bench.grid->GetItemData(row) == word) {
+                bench.grid->ToggleCategory(row);
+                break;
+            }
+    }
+}
+
+// Opening the first category (10,000 item rows above 90,000 others), with the
+// page paint the user then sees; it is closed again outside the timing.
+void BM_ExpandCategory(benchmark::State& state)
+{
+    BenchGrid bench(kGroupedItems);
+    GroupAllButFirstOpen(bench);
+    for (auto _ : state) {
+        bench.grid->ToggleCategory(0);
+        bench.Paint();
+        state.PauseTiming();
+        bench.grid->ToggleCategory(0);
+        state.ResumeTiming();
+    }
+    state.counters["rows_when_open"] = bench.grid->GetItemCount() + kGroupedItems / kGroups;
+}
+BENCHMARK(BM_ExpandCategory)->Unit(benchmark::kMillisecond);
+
+// Closing the first category again, with the page paint that follows.
+void BM_CollapseCategory(benchmark::State& state)
+{
+    BenchGrid bench(kGroupedItems);
+    GroupAllButFirstOpen(bench);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.grid->ToggleCategory(0);
+        state.ResumeTiming();
+        bench.grid->ToggleCategory(0);
+        bench.Paint();
+    }
+    state.counters["rows_when_closed"] = bench.grid->GetItemCount();
+}
+BENCHMARK(BM_CollapseCategory)->Unit(benchmark::kMillisecond);
+
+// Regrouping as a sort does it: the rows flattened and built into categories again.
+void BM_RegroupAfterSort(benchmark::State& state)
+{
+    BenchGrid bench(kGroupedItems);
+    GroupAllButFirstOpen(bench);
+    CGridCategorySet& set = *bench.grid->GetCategorySet();
+    for (auto _ : state) {
+        set.Flatten(*bench.grid);
+        set.Build(*bench.grid);
+    }
+    state.counters["rows"] = bench.grid->GetItemCount();
+}
+BENCHMARK(BM_RegroupAfterSort)->Unit(benchmark::kMillisecond);
+
+// The whole sort of a grouped grid by a text column: flatten, sort, regroup.
+void BM_SortGrouped(benchmark::State& state)
+{
+    BenchGrid bench(kGroupedItems);
+    GroupAllButFirstOpen(bench);
+    bool ascending = true;
+    for (auto _ : state) {
+        bench.grid->SortColumn(1, ascending);
+        ascending = !ascending;
+    }
+}
+BENCHMARK(BM_SortGrouped)->Unit(benchmark::kMillisecond);
+
+// The same sort without grouping, so that the share of the regrouping shows.
+void BM_SortFlat(benchmark::State& state)
+{
+    BenchGrid bench(kGroupedItems);
+    bool ascending = true;
+    for (auto _ : state) {
+        bench.grid->SortColumn(1, ascending);
+        ascending = !ascending;
+    }
+}
+BENCHMARK(BM_SortFlat)->Unit(benchmark::kMillisecond);
+
+// A page in the middle of 100,000 grouped rows, to set against BM_PaintPage/100000.
+void BM_PaintPageGrouped(benchmark::State& state)
+{
+    BenchGrid bench(kGroupedItems);
+    GroupAllButFirstOpen(bench);
+    bench.grid->Scroll(QSize(0, bench.grid->GetItemHeight() * (bench.grid->GetItemCount() / 2)));
+    for (auto _ : state)
+        bench.Paint();
+    state.counters["rows_per_page"] = bench.grid->GetCountPerPage();
+}
+BENCHMARK(BM_PaintPageGrouped)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -176,7 +176,8 @@ void CGridColumnSet::Load(const QString& listName)
     m_pShown.clear();
     for (int i = 0; i < nShown; ++i) {
         const int nId = store.GetProfileInt(section, Indexed("DefColId %1", i), -1);
-        if (nId >= 0)
+        // A column is shown once, however often a damaged layout lists it.
+        if (nId >= 0 && !IsShown(nId))
             m_pShown.push_back(nId);
     }
 
@@ -187,7 +188,10 @@ void CGridColumnSet::Load(const QString& listName)
             continue;
         GRIDCOLUMNDEF& def = m_pDefs[static_cast<std::size_t>(index)];
         def.nAlign = store.GetProfileInt(section, Indexed("ColDef_align_%1", i), def.nAlign);
-        def.nWidth = store.GetProfileInt(section, Indexed("ColDef_width_%1", i), def.nWidth);
+        // A width no header can hold (a damaged layout) leaves the owner's width.
+        const int nWidth = store.GetProfileInt(section, Indexed("ColDef_width_%1", i), def.nWidth);
+        if (nWidth >= 0 && nWidth <= kMaxStoredWidth)
+            def.nWidth = nWidth;
         def.nImage = store.GetProfileInt(section, Indexed("ColDef_image_%1", i), def.nImage);
         def.dwData = static_cast<std::uint32_t>(
             store.GetProfileInt(section, Indexed("ColDef_dwdata_%1", i), static_cast<int>(def.dwData)));

@@ -33,6 +33,8 @@ class CGridColumnSet final {
 public:
     // A stored count above this marks a damaged profile section, which Load ignores.
     static constexpr int kMaxStoredCount = 1024;
+    // A stored width above this (or below 0) is damaged too, and Load ignores it.
+    static constexpr int kMaxStoredWidth = 32767;
 
     CGridColumnSet() = default;
     // Deep copy; the copies' run-time integers start as on creation.

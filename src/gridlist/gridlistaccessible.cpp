@@ -3,8 +3,13 @@
 
 #include "gridlist/gridlistctrl.h"
 
+#include "gridlist/gridcategoryset.h"
+
 QString CGridListCtrl::AccessibleCellText(int row, int column) const
 {
+    // A category row reads as its caption, which runs across the row from its first cell.
+    if (CategoryOfRow(row) >= 0)
+        return column == 0 ? GetItemText(row, 0) : QString();
     return GetCellText(row, column);
 }
 
@@ -19,6 +24,14 @@ QString CGridListCtrl::AccessibleRowDescription(int row) const
     request.nColumnId = GetColumnId(0);
     request.dwItemData = GetItemData(row);
     return SendRequest(request) ? request.strText : QString();
+}
+
+RowExpansion CGridListCtrl::AccessibleRowExpansion(int row) const
+{
+    const int category = CategoryOfRow(row);
+    if (category < 0 || !m_pCategorySet)
+        return RowExpansion::None;
+    return m_pCategorySet->GetCategory(category).bExpanded ? RowExpansion::Expanded : RowExpansion::Collapsed;
 }
 
 int CGridListCtrl::AccessibleFocusColumn() const

@@ -1,5 +1,6 @@
 #include "gridlist/gridlistctrl.h"
 
+#include "gridlist/gridcategoryset.h"
 #include "gridlist/gridcolumnformatdlg.h"
 #include "gridlist/gridcolumnsdlg.h"
 #include "gridlist/gridcolumnset.h"
@@ -34,8 +35,6 @@ CGridListCtrl::CGridListCtrl(QWidget* parent) : ListCtrl(parent)
     RemeasureItems();
 }
 
-// The category set, once grouping is built, is released by EnableCategories(false)
-// before the control goes; the column set goes with its unique_ptr.
 CGridListCtrl::~CGridListCtrl() = default;
 
 // ---- set-up ---------------------------------------------------------------
@@ -199,7 +198,9 @@ void CGridListCtrl::MoveColumn(int& nFrom, int& nTo)
 
 int CGridListCtrl::InsertItemWithData(int nIndex, std::uint32_t dwData)
 {
-    // While grouping is on the category set places the row; grouping is not built yet.
+    // While grouping is on the category set places the row (or none).
+    if (m_pCategorySet)
+        return m_pCategorySet->AddItem(*this, dwData);
     return InsertItem(nIndex, dwData);
 }
 
@@ -277,19 +278,6 @@ void CGridListCtrl::SetCursorColumn(int nColumn)
     m_nCursorColumn = nColumn;
     Invalidate();
     listaccessible::NotifyFocus(*this);
-}
-
-// ---- grouping -------------------------------------------------------------
-
-void CGridListCtrl::EnableCategories(bool bEnable)
-{
-    SetFocusIfNeeded();
-    // Building and removing a grouping belongs to the category set, which this
-    // build does not have yet: with no set there is nothing to switch off, and
-    // switching on leaves the rows as they are.
-    (void)bEnable;
-    RecalcRowHeights();
-    SetFocusIfNeeded();
 }
 
 // ---- owner requests -------------------------------------------------------
@@ -427,7 +415,15 @@ void CGridListCtrl::OnSortDescending() { SortHeaderMenuColumn(false); }
 
 void CGridListCtrl::SortColumn(int nColumn, bool bAscending)
 {
+    CloseCellEditor();  // an open edit is stored in its row before the rows move
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Grouped rows are sorted as plain rows and grouped again afterwards; the
+    // selection and the focus stay on the rows they were on.
+    RowMarks marks;
+    if (m_pCategorySet) {
+        marks = MarkRows();
+        m_pCategorySet->Flatten(*this);
+    }
     if (m_pGridHeader)
         m_pGridHeader->SetSortColumn(nColumn, bAscending ? 1 : 0);
     const std::uint32_t bit = 1u << (GetColumnId(nColumn) & 31);
@@ -435,9 +431,12 @@ void CGridListCtrl::SortColumn(int nColumn, bool bAscending)
         CGridSorter sorter(this, nColumn, m_dwNumericMask & bit, m_dwValueMask & bit);
         sorter.Sort(bAscending);
     }
-    const int selected = GetNextItem(-1, LVNI_SELECTED);
-    if (selected >= 0)
+    if (m_pCategorySet) {
+        m_pCategorySet->Build(*this);
+        RestoreRowMarks(marks);
+    } else if (const int selected = GetNextItem(-1, LVNI_SELECTED); selected >= 0) {
         EnsureVisible(selected, false);
+    }
     viewport()->update();
     QGuiApplication::restoreOverrideCursor();
 }

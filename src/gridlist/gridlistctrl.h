@@ -14,8 +14,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CGridCategorySet;
+class CGridCellCombo;
+class CGridCellEdit;
 class CGridColumnSet;
 class CGridHeaderCtrl;
 class CGridTipWnd;
@@ -116,6 +120,8 @@ public:
     int HitTestCell(QPoint pt, int* pnColumn) const;
     void GetCellRect(int nRow, int nColumn, Rect& rc) const;
     bool EnsureColumnVisible(int nColumn);
+    // The font row nRow's cell at nColumn is drawn in (the owner's answer or the normal font).
+    QFont CellFont(int nRow, int nColumn) const;
     int GetCursorColumn() const { return m_nCursorColumn; }
     void SetCursorColumn(int nColumn);
 
@@ -135,11 +141,31 @@ public:
     // Whether a header menu command applies now.
     bool IsHeaderMenuCommandEnabled(int nCmdId) const;
 
+    // In-place editing (gridlistedit.cpp). The editors close themselves; the grid
+    // keeps no pointer to them.
+    // A column position whose id is in the edit, drop-list or drop-down mask.
+    bool IsCellEditable(int nColumn) const;
+    // Opens the editor the column's mask asks for (edit box first, then the
+    // choose-only and the editable combo); null when none opens. bByMouse: a click
+    // at clickGlobal started it (the caret goes there).
+    QWidget* StartCellEditor(int nRow, int nColumn, bool bByMouse, std::optional<QPoint> clickGlobal = std::nullopt);
+    CGridCellEdit* EditCellText(int nRow, int nCol, bool bByMouse, std::optional<QPoint> clickGlobal = std::nullopt);
+    CGridCellCombo* EditCellCombo(int nRow, int nCol, bool bEditable, bool bByMouse,
+                                  std::optional<QPoint> clickGlobal = std::nullopt);
+    // WM_GRIDCELL_MOVE: an editor of (nRow, nColumn) closed and asks to go on in
+    // direction nDirection (gridmove::...). Returns 0.
+    int OnGridCellMove(int nDirection, int nRow, int nColumn);
+    // Gives the grid the keyboard when one of its editors has it, which commits
+    // and closes the editor (before the rows move or scroll under it).
+    void CloseCellEditor();
+    // The owner hears a double click (an editor's, or Enter with GLS_RETURNNOTIFY).
+    void NotifyOwnerDblClk(const ListNotify& n) { ListCtrl::OnNotifyDblClk(n); }
     // What assistive technology reads (gridlistaccessible.cpp): the cell texts
     // as drawn, the preview band's text as the first cell's description, and
     // the cell cursor's column as the focused cell.
     QString AccessibleCellText(int row, int column) const override;
     QString AccessibleRowDescription(int row) const override;
+    RowExpansion AccessibleRowExpansion(int row) const override;
     int AccessibleFocusColumn() const override;
     Rect AccessibleCellRect(int row, int column) const override;
 
@@ -148,7 +174,17 @@ public:
 
     // Grouping.
     void EnableCategories(bool bEnable);
-    CGridCategorySet* GetCategorySet() const { return m_pCategorySet; }
+    CGridCategorySet* GetCategorySet() const { return m_pCategorySet.get(); }
+    // While grouping is on: the category row nRow denotes, or -1 for an item row.
+    int CategoryOfRow(int nRow) const;
+    // Opens or closes the category of the category row nRow; false for an item row.
+    bool ToggleCategory(int nRow);
+
+    // The selected rows as text: a line per row, the shown columns' texts
+    // separated by tabs (a category row gives its caption); empty without a selection.
+    QString SelectedRowsText() const;
+    // Puts the selected rows on the clipboard as text; nothing selected: leaves it alone.
+    void OnEditCopy();
 
     // Delivers a request to the owner: m_pfnCellInfo, else WM_USER+1 to the notify window.
     int SendRequest(GRIDCELLREQUEST& request) const;
@@ -184,6 +220,27 @@ public:
     void SetImageList(ImageList* list, int which) override;
 
 protected:
+    // Editing (gridlistedit.cpp).
+    // The editor's rectangle over a cell, inset 6 pixels on the left and
+    // nRightInset on the right; false when the cell cannot be edited.
+    bool EditorCellRect(int nRow, int nCol, int nRightInset, Rect& rc);
+    // Enter with GLS_RETURNEDIT or GLS_RETURNNOTIFY; true when it was used.
+    bool OnReturnKey();
+    void OnEndLabelEdit(const LabelEdit& edit) override;
+    void StoreCellText(int nRow, int nColumn, const QString& text);
+    void wheelEvent(QWheelEvent* event) override;
+    // The item data of the selected rows and of the focused row, so that they can
+    // be found again after grouping has rebuilt the rows.
+    struct RowMarks {
+        std::vector<std::uint32_t> selected;
+        std::uint32_t focused = 0;
+        bool hasFocused = false;
+    };
+    RowMarks MarkRows() const;
+    // Selects and focuses the rows that show the marked item data; the first
+    // selected one is scrolled into view.
+    void RestoreRowMarks(const RowMarks& marks);
+
     // Draws a row while a category set exists, instead of DrawItem's own drawing.
     virtual void DrawCategoryItem(const DrawItemStruct& item);
 
@@ -191,6 +248,8 @@ protected:
     int MeasureItem() const override;
     bool OnEraseBkgnd(DrawContext& dc, const Rect& area) override;
     void OnSize(int cx, int cy) override;
+    void OnLButtonDblClk(QPoint pt) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void InvalidateRect(const Rect& rc, bool erase = true) override;
     bool OnHeaderBeginTrack(int pos) override;
     void OnColumnClick(int column) override;
@@ -206,6 +265,8 @@ protected:
     bool MoveCursorColumn(int nTo);
     void ShowCellTip(QPoint pt);
     bool OnHeaderItemChanging(int pos, int newWidth) override;
+    // Sizes the column to its contents, in the fonts its cells are drawn in.
+    bool OnHeaderDividerDblClick(int pos) override;
     void paintEvent(QPaintEvent* event) override;
 
     // Row drawing helpers (gridlistdraw.cpp).
@@ -217,7 +278,9 @@ protected:
     void DrawImageCell(RowPaint& row, const QString& text, const Rect& rc, bool centred);
     void DrawBackground(RowPaint& row);
     void DrawOtherColumns(RowPaint& row);
+    void DrawRowImages(RowPaint& row, const DrawItemStruct& item, int iconRaise);
     void DrawRowEnd(RowPaint& row);
+    void DrawCategoryButton(DrawContext& dc, const Rect& rcRow, bool bExpanded) const;
     void PaintEmptyList();
     void UpdateHorizontalBarAfterPaint();
     const QFont& FontForFlags(const GRIDCELLREQUEST& request) const;
@@ -225,7 +288,7 @@ protected:
 
     std::unique_ptr<CGridColumnSet> m_pColumnSet;
     std::unique_ptr<CGridTipWnd> m_pTipWnd;
-    CGridCategorySet* m_pCategorySet = nullptr;   // grouping is not built yet: stays null
+    std::unique_ptr<CGridCategorySet> m_pCategorySet;   // exists exactly while grouping is on
     CGridHeaderCtrl* m_pGridHeader = nullptr;     // owned by the list as its header widget
     int m_nCursorColumn = -1;
     int m_cxClient = 0;
@@ -234,6 +297,7 @@ protected:
     int m_cyPreview = 0;
     int m_cyCategoryRow = 16;
     int m_nHeaderMenuColumn = -1;
+    int m_nPressFocusedRow = -1;   // the row pressed while it had the focus (a click there edits)
     std::uint32_t m_dwGridStyle = GLS_DEFAULT;
     QColor m_crLightGrid{192, 192, 192};
     QColor m_crDarkGrid{128, 128, 128};

@@ -4,6 +4,7 @@
 
 #include "gridlist/gridlistctrl.h"
 
+#include "gridlist/gridcategoryset.h"
 #include "platform/imagelist.h"
 #include "platform/syscolors.h"
 
@@ -33,6 +34,7 @@ struct CGridListCtrl::RowPaint {
     QColor crImageFg;
     int nLastFormatId = 0;
     bool bAnswerColor = false;  // the last answered question carried a colour
+    int nIndent = 0;            // while grouping: where the item row's own part begins
 };
 
 namespace {
@@ -181,7 +183,6 @@ void CGridListCtrl::DrawItem(const DrawItemStruct& item)
     RowPaint row(dc);
     // 1. Image, state, first text, item data, clip box.
     row.nRow = item.itemID;
-    const int image = GetItemImage(row.nRow);
     row.state = GetItemState(row.nRow, ~0u);
     row.dwData = GetItemData(row.nRow);
     QString firstText;
@@ -215,17 +216,8 @@ void CGridListCtrl::DrawItem(const DrawItemStruct& item)
     }
     // 4. Background.
     DrawBackground(row);
-    // 5. State image.
-    if ((row.state & LVIS_STATEIMAGEMASK) && GetImageList(LVSIL_STATE))
-        GetImageList(LVSIL_STATE)->Draw(dc, static_cast<int>(row.state >> 12) - 1,
-                                        QPoint(item.rcItem.left, item.rcItem.top), ILD_TRANSPARENT);
-    // 6. Small image, raised by half the band.
-    Rect icon;
-    GetItemRect(row.nRow, icon, LVIR_ICON);
-    icon.OffsetRect(0, -(m_cyPreview / 2));
-    if (ImageList* small = GetImageList(LVSIL_SMALL); small && item.rcItem.Width() >= 2)
-        small->DrawEx(dc, image, QPoint(icon.left, icon.top), QSize(16, icon.Height() - 1), m_crBk, row.crImageFg,
-                      row.imageStyle | (row.state & LVIS_OVERLAYMASK));
+    // 5, 6. State image; small image, raised by half the band.
+    DrawRowImages(row, item, m_cyPreview / 2);
     // 7. First column.
     const HeaderItem* first = GetHeaderCtrl()->Item(0);
     const unsigned firstAlign = AlignmentOf(first ? first->fmt : 0);
@@ -290,6 +282,20 @@ void CGridListCtrl::DrawItem(const DrawItemStruct& item)
     dc.SelectFont(oldFont);
 }
 
+void CGridListCtrl::DrawRowImages(RowPaint& row, const DrawItemStruct& item, int iconRaise)
+{
+    DrawContext& dc = row.dc;
+    if ((row.state & LVIS_STATEIMAGEMASK) && GetImageList(LVSIL_STATE))
+        GetImageList(LVSIL_STATE)->Draw(dc, static_cast<int>(row.state >> 12) - 1,
+                                        QPoint(item.rcItem.left, item.rcItem.top), ILD_TRANSPARENT);
+    Rect icon;
+    GetItemRect(row.nRow, icon, LVIR_ICON);
+    icon.OffsetRect(0, -iconRaise);
+    if (ImageList* small = GetImageList(LVSIL_SMALL); small && item.rcItem.Width() >= 2)
+        small->DrawEx(dc, GetItemImage(row.nRow), QPoint(icon.left, icon.top), QSize(16, icon.Height() - 1), m_crBk,
+                      row.crImageFg, row.imageStyle | (row.state & LVIS_OVERLAYMASK));
+}
+
 void CGridListCtrl::DrawOtherColumns(RowPaint& row)
 {
     DrawContext& dc = row.dc;
@@ -345,16 +351,111 @@ void CGridListCtrl::DrawRowEnd(RowPaint& row)
         drawLine = SendRequest(request) == 0 && drawLine;
     }
     if (drawLine) {
-        dc.MoveTo(row.rcRow.left, row.rcLabel.bottom - 1);
+        dc.MoveTo(row.rcRow.left + row.nIndent, row.rcLabel.bottom - 1);
         dc.LineTo(row.rcRow.right - 1, row.rcLabel.bottom - 1);
     }
 }
 
+void CGridListCtrl::DrawCategoryButton(DrawContext& dc, const Rect& rcRow, bool bExpanded) const
+{
+    constexpr int kSize = 12;
+    const int left = rcRow.left;
+    const int top = rcRow.top + (rcRow.Height() - kSize) / 2;
+    Rect button(left + 3, top, left + 3 + kSize, top + kSize);
+    dc.Draw3dRect(button, Qt::white, Qt::black);
+    button.DeflateRect(1, 1);
+    dc.Draw3dRect(button, m_crLightGrid, m_crDarkGrid);
+    button.DeflateRect(1, 1);
+    dc.FillSolidRect(button, m_crLightGrid);
+    const QPen old = dc.SelectPen(QPen(Qt::black));
+    dc.MoveTo(left + 5, top + 5);
+    dc.LineTo(left + 12, top + 5);
+    if (!bExpanded) {
+        dc.MoveTo(left + 8, top + 2);
+        dc.LineTo(left + 8, top + 9);
+    }
+    dc.SelectPen(old);
+}
+
 void CGridListCtrl::DrawCategoryItem(const DrawItemStruct& item)
 {
-    // Category rows are drawn by the grouping, which supplies this drawing with
-    // its category set; without a set DrawItem never calls here.
-    (void)item;
+    DrawContext& dc = item.dc;
+    RowPaint row(dc);
+    row.nRow = item.itemID;
+    row.state = GetItemState(row.nRow, ~0u);
+    row.dwData = GetItemData(row.nRow);
+    row.rcClip = dc.GetClipBox();
+    row.bSelected = IsRowSelected(row.state);
+    row.bFocused = row.state & LVIS_FOCUSED;
+    const int category = m_pCategorySet ? m_pCategorySet->FindCategory(row.dwData) : -1;
+    GetItemRect(row.nRow, row.rcBounds, LVIR_BOUNDS);
+    row.rcRow = row.rcBounds;
+    if ((m_dwGridStyle & GLS_EXTENDROWS) && row.rcRow.right < m_cxClient)
+        row.rcRow.right = m_cxClient;
+    GetItemRect(row.nRow, row.rcLabel, LVIR_LABEL);
+    row.rcLabel.right -= m_cxStateImage;
+
+    const QPen oldPen = dc.SelectPen(QPen(m_crDarkGrid));
+    const QFont oldFont = dc.GetFont();
+    row.crBase = GetSysColor(row.bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    const QColor oldText = dc.SetTextColor(row.crBase);
+    const QColor oldBk = dc.GetBkColor();
+    dc.SetBkMode(TRANSPARENT);
+    row.crImageFg = m_crBk;
+    if (row.state & LVIS_CUT)
+        row.imageStyle = ILD_TRANSPARENT | ILD_BLEND50;
+    else if (row.bSelected) {
+        row.crImageFg = m_crHighlight;
+        row.imageStyle = ILD_TRANSPARENT | ILD_BLEND50;
+    }
+
+    if (category >= 0) {
+        // A category row: its expand button, its caption and one line under it.
+        row.crRowBk = row.bSelected ? m_crHighlight : m_crBtnFace;
+        dc.FillSolidRect(row.rcRow, row.crRowBk);
+        const bool expanded = m_pCategorySet->GetCategory(category).bExpanded == 1;
+        DrawCategoryButton(dc, row.rcRow, expanded);
+        dc.MoveTo(row.rcRow.left + (expanded ? 16 : 0), item.rcItem.bottom - 1);
+        dc.LineTo(row.rcRow.right - 1, item.rcItem.bottom - 1);
+        Rect caption = row.rcRow;
+        caption.left += 20;
+        dc.SelectFont(font());
+        dc.SetTextColor(row.crBase);
+        dc.DrawText(GetItemText(row.nRow, 0), caption, kTextFlags);
+    } else {
+        // An item row: the first column is an indent band in the button colour.
+        DrawBackground(row);
+        DrawRowImages(row, item, 0);
+        Rect text = row.rcLabel;
+        text.DeflateRect(2, 0);
+        dc.FillSolidRect(Rect(0, row.rcRow.top, text.right, row.rcRow.bottom), m_crBtnFace);
+        dc.MoveTo(text.right, row.rcLabel.top);
+        dc.LineTo(text.right, row.rcLabel.bottom);
+        row.nIndent = text.right;
+        dc.SelectFont(m_fontNormal);
+        dc.SetTextColor(row.crBase);
+        const int firstId = GetColumnId(0);
+        row.nLastFormatId = firstId;
+        AskCellFormat(row, firstId);
+        if ((m_dwGridStyle & GLS_CELLCURSOR) && m_nCursorColumn == 0 && row.bFocused && !row.bAnswerColor)
+            dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+        if ((m_dwGridStyle & GLS_CELLINFO) && row.bAnswerColor && !(m_dwGridStyle & GLS_ROWINFO))
+            dc.SetTextColor(row.crBase);
+        DrawOtherColumns(row);
+        DrawRowEnd(row);
+        if (row.bFocused) {
+            dc.SetTextColor(Qt::black);
+            dc.SetBkColor(row.crRowBk);
+            Rect frame = row.rcRow;
+            frame.left += row.nIndent;
+            frame.bottom -= 1;
+            dc.FrameHalftone(frame);
+        }
+    }
+    dc.SetBkColor(oldBk);
+    dc.SetTextColor(oldText);
+    dc.SelectPen(oldPen);
+    dc.SelectFont(oldFont);
 }
 
 bool CGridListCtrl::OnEraseBkgnd(DrawContext& dc, const Rect& area)

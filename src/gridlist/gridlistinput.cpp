@@ -10,6 +10,7 @@
 #include "platform/listctrlaccessible.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 void CGridListCtrl::InvalidateCell(int nRow, int nColumn)
@@ -26,6 +27,9 @@ void CGridListCtrl::OnNotifyClick(const ListNotify& n)
         setFocus();
     int column = 0;
     const int row = HitTestCell(n.ptAction, &column);
+    // The first column of a category row is its expand button.
+    if (row >= 0 && column == 0 && ToggleCategory(row))
+        return;
     if (row >= 0) {
         if (column != m_nCursorColumn) {
             if (m_nCursorColumn >= 0)
@@ -34,12 +38,48 @@ void CGridListCtrl::OnNotifyClick(const ListNotify& n)
             m_nCursorColumn = column;
             listaccessible::NotifyFocus(*this);
         }
-        // The list's own button-down handling has normally focused the row already;
-        // a click that finds it unfocused only gives it the focus.
+        // A click that finds the row unfocused only gives it the focus. The list's
+        // own button-down handling focuses the row before the click arrives, so a
+        // click edits only when its row had the focus already as it was pressed:
+        // the first click on a row selects it, the next one edits its cell.
         if (!(GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED))
             SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        else if (row == m_nPressFocusedRow && CategoryOfRow(row) < 0)
+            StartCellEditor(row, column, true, viewport()->mapToGlobal(n.ptAction));
     }
+    m_nPressFocusedRow = -1;
     ListCtrl::OnNotifyClick(n);
+}
+
+void CGridListCtrl::OnLButtonDblClk(QPoint pt)
+{
+    SetFocusIfNeeded();
+    // Any other cell of a category row opens or closes it too; the first
+    // column's click has done so already.
+    int column = 0;
+    const int row = HitTestCell(pt, &column);
+    if (row >= 0 && column != 0 && ToggleCategory(row))
+        return;
+    ListCtrl::OnLButtonDblClk(pt);
+}
+
+void CGridListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        OnEditCopy();
+        return;
+    }
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && !(event->modifiers() & Qt::AltModifier);
+    if (enter && (m_dwGridStyle & (GLS_RETURNNOTIFY | GLS_RETURNEDIT))
+        && ToggleCategory(GetNextItem(-1, LVNI_SELECTED)))
+        return;
+    // Enter opens the cursor cell's editor or tells the owner (gridlistedit.cpp).
+    if (enter && OnReturnKey()) {
+        event->accept();
+        return;
+    }
+    ListCtrl::keyPressEvent(event);
 }
 
 bool CGridListCtrl::MoveCursorColumn(int nTo)
@@ -141,6 +181,11 @@ void CGridListCtrl::mousePressEvent(QMouseEvent* event)
         mouseDoubleClickEvent(&doubleClick);
         return;
     }
+    // A plain left press on the row that has the focus: its click may edit.
+    const int pressed = HitTest(event->position().toPoint());
+    const bool plain = event->button() == Qt::LeftButton &&
+                       !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    m_nPressFocusedRow = plain && pressed >= 0 && (GetItemState(pressed, LVIS_FOCUSED) & LVIS_FOCUSED) ? pressed : -1;
     ListCtrl::mousePressEvent(event);
 }
 
@@ -174,7 +219,8 @@ void CGridListCtrl::ShowCellTip(QPoint pt)
                 left += width;
                 continue;
             }
-            if (m_pCategorySet)
+            // The button column and the category rows have no tips.
+            if (m_pCategorySet && (column == 0 || CategoryOfRow(row) >= 0))
                 return;
             Rect cell(left, bounds.top - 1, std::min(left + width, viewport()->width()), bounds.bottom);
             int offset = 5;

@@ -2,6 +2,7 @@
 
 #include "gridlist/gridlistctrl.h"
 
+#include <QList>
 #include <algorithm>
 #include <limits>
 
@@ -18,8 +19,10 @@ CGridSorter::CGridSorter(CGridListCtrl* pList, int nColumn, bool bNumeric, bool 
             key.number = ToValue(text);
         else if (m_bNumeric)
             key.number = ToNumber(text);
-        else
+        else {
             key.text = text;
+            key.folded = FoldForSort(text);
+        }
         m_pList->SetItemData(row, static_cast<std::uint32_t>(row));
     }
 }
@@ -42,18 +45,14 @@ struct SortEntry {
     std::uint32_t index;
 };
 
-// The first four UTF-16 units of a text, ASCII capitals folded as CompareNoCase
-// folds them, high unit first; a shorter text is padded with zero units, which
-// sort before any other unit (a tie with a real zero unit goes to the full text).
-std::uint64_t TextPrefix(const QString& text)
+// The first four UTF-16 units of a folded text, high unit first, which order as
+// the folded texts compare; a shorter text is padded with zero units, which sort
+// before any other unit (a tie with a real zero unit goes to the full texts).
+std::uint64_t TextPrefix(const QString& folded)
 {
     std::uint64_t prefix = 0;
-    for (qsizetype i = 0; i < 4; ++i) {
-        char16_t unit = i < text.size() ? text[i].unicode() : u'\0';
-        if (unit >= u'A' && unit <= u'Z')
-            unit = static_cast<char16_t>(unit + (u'a' - u'A'));
-        prefix = prefix << 16 | unit;
-    }
+    for (qsizetype i = 0; i < 4; ++i)
+        prefix = prefix << 16 | (i < folded.size() ? folded[i].unicode() : 0u);
     return prefix;
 }
 
@@ -75,12 +74,14 @@ void CGridSorter::Sort(bool bAscending)
     std::vector<SortEntry> entries(m_keys.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Key& key = m_keys[i];
-        entries[i] = {byText ? TextPrefix(key.text) : NumberPrefix(key.number), static_cast<std::uint32_t>(i)};
+        entries[i] = {byText ? TextPrefix(key.folded) : NumberPrefix(key.number), static_cast<std::uint32_t>(i)};
     }
     const auto less = [this, byText](const SortEntry& x, const SortEntry& y) {
         if (x.prefix != y.prefix)
             return x.prefix < y.prefix;
-        return byText && CompareNoCase(m_keys[x.index].text, m_keys[y.index].text) < 0;
+        const Key& a = m_keys[x.index];
+        const Key& b = m_keys[y.index];
+        return byText && CompareText(a.text, a.folded, b.text, b.folded) < 0;
     };
     if (bAscending)
         std::stable_sort(entries.begin(), entries.end(), less);
@@ -127,4 +128,54 @@ int CGridSorter::CompareNoCase(const QString& a, const QString& b)
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+namespace {
+
+// Letters that carry no combining mark to drop but still stand for plain ones.
+QString FoldLetter(char32_t c)
+{
+    switch (c) {
+    case U'ß': return QStringLiteral("ss");
+    case U'æ': return QStringLiteral("ae");
+    case U'œ': return QStringLiteral("oe");
+    case U'ø': return QStringLiteral("o");
+    case U'ł': return QStringLiteral("l");
+    case U'đ': case U'ð': return QStringLiteral("d");
+    case U'þ': return QStringLiteral("th");
+    case U'ı': return QStringLiteral("i");
+    default: return QString::fromUcs4(&c, 1);
+    }
+}
+
+} // namespace
+
+QString CGridSorter::FoldForSort(const QString& text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        QString folded = text;
+        for (QChar& c : folded)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + ('a' - 'A'));
+        return folded;
+    }
+    QString folded;
+    folded.reserve(text.size());
+    for (const char32_t c : text.normalized(QString::NormalizationForm_D).toCaseFolded().toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing)
+            continue;
+        folded += FoldLetter(c);
+    }
+    return folded;
+}
+
+int CGridSorter::CompareText(const QString& a, const QString& foldedA, const QString& b, const QString& foldedB)
+{
+    const int folded = QString::compare(foldedA, foldedB, Qt::CaseSensitive);
+    if (folded != 0)
+        return folded;
+    return CompareNoCase(a, b);
 }

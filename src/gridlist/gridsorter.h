@@ -3,6 +3,7 @@
 // without regard to case, as numbers, or as values with '.' thousands separators.
 // Each row's text is read and converted once; while the sort runs the rows carry
 // their key's index as item data, and get their own item data back afterwards.
+// Texts sort with case and diacritics folded, so that "Émile" sorts with "Emile".
 
 #include <QString>
 #include <cstdint>
@@ -27,10 +28,16 @@ public:
     // Compares like _stricmp: ASCII letters fold to lower case, then code units
     // compare unsigned; a prefix sorts first.
     static int CompareNoCase(const QString& a, const QString& b);
+    // The text with case and diacritics folded ("Émile" -> "emile", "Straße" ->
+    // "strasse"); an ASCII text only has its capitals lowered, as CompareNoCase does.
+    static QString FoldForSort(const QString& text);
+    // Folded texts first, then CompareNoCase on the texts themselves for a tie.
+    static int CompareText(const QString& a, const QString& foldedA, const QString& b, const QString& foldedB);
 
 private:
     struct Key {
         QString text;
+        QString folded;
         std::int32_t number = 0;
         std::uint32_t itemData = 0;
     };

@@ -296,14 +296,18 @@ std::optional<int> DrawContext::SimpleAdvance(const QString& text, int* cutFor, 
     // Kerning and ligatures only narrow a text, so the sum never reads as fitting
     // when the drawn text would not.
     if (!m_advances) {
-        static QHash<QFont, std::vector<int>> tables;
-        auto it = tables.find(m_font);
+        // Advances depend on the font and on the resolution of the device drawn on.
+        using Key = std::pair<QFont, int>;
+        static QHash<Key, std::shared_ptr<std::vector<int>>> tables;
+        const QPaintDevice* device = m_painter.device();
+        const Key key(m_font, device ? device->logicalDpiX() : 0);
+        auto it = tables.find(key);
         if (it == tables.end()) {
-            if (tables.size() > 64)
-                tables.clear();
-            it = tables.insert(m_font, std::vector<int>(kSimpleLimit + 1, -1));
+            if (tables.size() >= 64)
+                tables.clear();  // the contexts drawing now keep their own tables alive
+            it = tables.insert(key, std::make_shared<std::vector<int>>(kSimpleLimit + 1, -1));
         }
-        m_advances = &*it;
+        m_advances = *it;
     }
     std::vector<int>& advances = *m_advances;
     int sum = 0;
@@ -439,8 +443,10 @@ void DrawContext::RestoreDC()
     m_textColor = s.textColor;
     m_bkColor = s.bkColor;
     m_bkMode = s.bkMode;
-    if (m_font != s.font)
+    if (m_font != s.font) {
         m_metrics.reset();
+        m_advances.reset();
+    }
     m_font = s.font;
     m_pen = s.pen;
     m_brush = s.brush;

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -124,7 +125,9 @@ private:
     int m_bkMode = OPAQUE;
     QFont m_font;
     mutable std::optional<QFontMetrics> m_metrics;
-    mutable std::vector<int>* m_advances = nullptr; // of m_font, shared by every context
+    // Advances of m_font's simple characters, shared by every context on the same
+    // font and resolution; held, so that the shared table dropping it cannot leave it dangling.
+    mutable std::shared_ptr<std::vector<int>> m_advances;
     QPen m_pen{Qt::black};
     QBrush m_brush{Qt::white};
     QPoint m_pos;

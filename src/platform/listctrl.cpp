@@ -9,6 +9,7 @@
 
 #include <QScrollBar>
 #include <algorithm>
+#include <iterator>
 
 ListCtrl::ListCtrl(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -198,6 +199,45 @@ bool ListCtrl::DeleteItem(int row)
     Invalidate();
     listaccessible::NotifyStructure(*this);
     return true;
+}
+
+int ListCtrl::InsertItems(int index, const std::vector<std::uint32_t>& data)
+{
+    index = std::clamp(index, 0, GetItemCount());
+    if (data.empty())
+        return index;
+    const int count = static_cast<int>(data.size());
+    // One move of the rows below instead of one per row: a category of many
+    // items opens in one step.
+    std::vector<Item> rows(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i)
+        rows[i].lParam = data[i];
+    m_items.insert(m_items.begin() + index, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (m_nFocused >= index)
+        m_nFocused += count;
+    if (m_nAnchor >= index)
+        m_nAnchor += count;
+    ScheduleScrollBarUpdate();
+    Invalidate();
+    return index;
+}
+
+void ListCtrl::DeleteItems(int first, int count)
+{
+    first = std::max(first, 0);
+    count = std::min(count, GetItemCount() - first);
+    if (count <= 0)
+        return;
+    const int end = first + count;
+    m_items.erase(m_items.begin() + first, m_items.begin() + end);
+    for (int* row : {&m_nFocused, &m_nAnchor}) {
+        if (*row >= end)
+            *row -= count;
+        else if (*row >= first)
+            *row = -1;
+    }
+    ScheduleScrollBarUpdate();
+    Invalidate();
 }
 
 void ListCtrl::DeleteAllItems()

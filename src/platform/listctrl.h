@@ -141,6 +141,11 @@ public:
     // Inserts a row whose first-column text is text.
     int InsertItem(int index, const QString& text, std::uint32_t lParam = 0);
     bool DeleteItem(int row);
+    // Inserts one callback-text row per word of data at index (clamped to the end),
+    // in that order, in one step; returns the index of the first.
+    int InsertItems(int index, const std::vector<std::uint32_t>& data);
+    // Deletes count rows from first on (clipped to the rows there are), in one step.
+    void DeleteItems(int first, int count);
     void DeleteAllItems();
     void ReserveItems(int count);
     std::uint32_t GetItemData(int row) const;

@@ -28,6 +28,8 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXVSCROLL: return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
     case SM_CYHSCROLL: return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    // The width of a horizontal scroll bar's arrow button: as wide as the bar is high.
+    case SM_CXHSCROLL: return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
     // Qt's standard cursors are 32 by 32 logical pixels, as the original's were.
     case SM_CXCURSOR:
     case SM_CYCURSOR: return 32;

@@ -9,7 +9,8 @@ constexpr int COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_HIGHLIGHT = 13, COLO
               COLOR_BTNHIGHLIGHT = 20, COLOR_3DHILIGHT = 20;
 
 // Metric indexes.
-constexpr int SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CXCURSOR = 13, SM_CYCURSOR = 14;
+constexpr int SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CXCURSOR = 13, SM_CYCURSOR = 14,
+              SM_CXHSCROLL = 21;
 
 // The colour of index from QApplication::palette(); black for an unknown index.
 QColor GetSysColor(int index);

@@ -10,6 +10,7 @@
 #include "view/contactlistctrl.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <array>
 
@@ -133,6 +134,8 @@ void CPelmoraView::SetUpList()
     m_wndList->ReserveItems(100);
     m_wndList->SetRowHeight(kRowHeight, false);
     m_wndList->m_pfnCellInfo = [this](GRIDCELLREQUEST& request) { return OnGridCellRequest(request); };
+    // The rows were added before the columns existed.
+    FitRowNumberColumn();
 }
 
 void CPelmoraView::OnUpdate(View*, long hint)
@@ -142,6 +145,7 @@ void CPelmoraView::OnUpdate(View*, long hint)
         m_wndList->DeleteAllItems();
     // New contacts get rows at the end, whatever the current order of the rows.
     InsertRows(m_wndList->GetItemCount(), contacts - m_wndList->GetItemCount());
+    FitRowNumberColumn();
     if (hint == CPelmoraDoc::kHintContactAdded && contacts > 0) {
         // The contact just entered becomes the one selected, where the user can see it.
         const int row = m_wndList->GetItemCount() - 1;
@@ -150,6 +154,20 @@ void CPelmoraView::OnUpdate(View*, long hint)
         m_wndList->EnsureVisible(row, false);
     }
     m_wndList->viewport()->update();
+}
+
+void CPelmoraView::FitRowNumberColumn()
+{
+    const int rows = m_wndList->GetItemCount();
+    for (int position = 0; rows > 0 && position < m_wndList->GetColumnCount(); ++position) {
+        if (m_wndList->GetColumnId(position) != 0)
+            continue;
+        // The first column's text sits 2 pixels inside each side, and is never cut.
+        const QFont font = m_wndList->CellFont(rows - 1, position);
+        const int needed = QFontMetrics(font).horizontalAdvance(QString::number(rows)) + 2 * 2 + 2;
+        if (m_wndList->GetColumnWidth(position) < needed)
+            m_wndList->SetColumnWidth(position, needed);
+    }
 }
 
 void CPelmoraView::InsertRows(int from, int count)
@@ -258,6 +276,7 @@ void CPelmoraView::BindCommands()
     OnCommand(ID_VIEW_NOTES, [this] { OnNotes(); });
     OnCommand(ID_VIEW_CUSTOMIZE_HEADER, [this] { m_wndList->OnCustomizeColumns(); });
     OnCommand(ID_VIEW_HEADER_FORMAT, [this] { m_wndList->OnColumnFormat(); });
+    OnCommand(ID_EDIT_COPY, [this] { m_wndList->OnEditCopy(); });
     for (int id : {ID_VIEW_CUSTOMIZE_HEADER, ID_VIEW_HEADER_FORMAT})
         OnUpdateCommand(id, [this](CmdUI& ui) { ui.Enable(m_wndList->CanEditColumns()); });
     for (int id : {ID_DELETE, ID_PROPERTIES})

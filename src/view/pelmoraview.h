@@ -56,6 +56,8 @@ private:
     // The list's columns, layout and callbacks, once.
     void SetUpList();
     void InsertRows(int from, int count);
+    // Widens the row-number column when the largest row number needs more room.
+    void FitRowNumberColumn();
     bool HasSelection() const;
 
     CContactListCtrl* m_wndList;

@@ -2,6 +2,7 @@
 // columns, cells named by the texts the owner supplies, the header's labels as
 // column headers, the selection and the focused cell, the events sent as they
 // move, and cell interfaces made only when a client asks for them.
+#include "gridlist/gridcategoryset.h"
 #include "gridlist/gridlistctrl.h"
 #include "platform/listctrlaccessible.h"
 
@@ -234,6 +235,19 @@ TEST_F(GridAccessibleTest, ThePreviewBandIsTheFirstCellsDescription)
     m_grid->SetPreviewHeight(30);
     EXPECT_EQ(TableInterface()->cellAt(1, 0)->text(QAccessible::Description), QStringLiteral("Notes of 2"));
     EXPECT_EQ(TableInterface()->cellAt(1, 1)->text(QAccessible::Description), QString());
+}
+
+TEST_F(GridAccessibleTest, ACategoryRowReadsAsItsCaption)
+{
+    m_grid->m_pfnCategorize = [](CGridCategorySet& set, std::uint32_t& item) {
+        set.GetCategory(set.GetCategoryCount() ? 0 : set.AddCategory(QStringLiteral("All"))).Add(item);
+    };
+    m_grid->EnableCategories(true);
+    m_grid->ToggleCategory(0);
+    QApplication::processEvents();
+    EXPECT_EQ(CellName(0, 0), QStringLiteral("Categoria: All (5 elementi)"));
+    EXPECT_EQ(CellName(0, 1), QString());
+    EXPECT_EQ(CellName(1, 1), QStringLiteral("p1c1"));
 }
 
 TEST_F(GridAccessibleTest, CellsAreBuiltOnlyWhenAskedFor)

@@ -6,7 +6,9 @@
 #include "gridlist/gridheaderctrl.h"
 #include "gridlist/gridlistctrl.h"
 #include "platform/profilestore.h"
+#include "support/fixtures.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVector>
@@ -317,6 +319,45 @@ std::vector<int> ColumnIds(const CGridListCtrl& list)
 }
 
 } // namespace
+
+TEST(ColumnSet, DamagedWidthsAndRepeatedShownIdsInASettingsFileAreIgnoredAndNotSavedBack)
+{
+    // A layout whose widths no header can hold, and a shown id listed twice.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString iniFile = dir.filePath(QStringLiteral("Pelmora.conf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PELMORA_FIXTURES_DIR "/damaged_layout_widths.conf"), iniFile));
+    QFile::setPermissions(iniFile, QFile::ReadOwner | QFile::WriteOwner);
+    ProfileStore::SetCurrent(std::make_unique<SettingsProfileStore>(iniFile));
+
+    CGridColumnSet set = OwnerSet();
+    set.Load(kList);
+    EXPECT_EQ(Text("Nome"), set.GetDef(1).pszText.value_or(QString()));  // the file was read
+    EXPECT_EQ(std::vector<int>({0, 1, 2}), set.Shown());
+    EXPECT_EQ(30, set.GetDef(0).nWidth);
+    EXPECT_EQ(100, set.GetDef(1).nWidth);
+    EXPECT_EQ(110, set.GetDef(2).nWidth);
+
+    CGridListCtrl list;
+    list.InitHeaderAndTip();
+    ASSERT_TRUE(set.Apply(list));
+    ASSERT_EQ(3, list.GetColumnCount());
+    Rect cell;
+    list.InsertItemWithData(0, 1);
+    list.GetCellRect(0, 2, cell);
+    EXPECT_EQ(130, cell.left);
+    EXPECT_EQ(240, cell.right);
+
+    // What goes back to the file is the sound layout.
+    ASSERT_TRUE(set.UpdateFromList(list));
+    set.Save(kList);
+    ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
+    QSettings raw(iniFile, QSettings::IniFormat);
+    raw.beginGroup(QStringLiteral("GfxLists/TestList"));
+    EXPECT_EQ(3, raw.value(Text("NumDef")).toInt());
+    EXPECT_EQ(30, raw.value(Text("ColDef_width_0")).toInt());
+    EXPECT_EQ(110, raw.value(Text("ColDef_width_2")).toInt());
+}
 
 TEST(ColumnSetOnGrid, WithoutHeaderNothingChanges)
 {

@@ -121,6 +121,14 @@ TEST(GridHeaderFixedWidth, DividerShowsArrowCannotBeTrackedOrDoubleClicked)
     EXPECT_EQ(w.grid->GetColumnWidth(1), 16);
 }
 
+// The other columns stop at 16 pixels (GridHeaderFixedWidth above).
+TEST(GridHeaderWidth, TheFirstColumnGoesNarrowerThan16Pixels)
+{
+    HeaderWindow w;
+    w.Drag(20, 6);
+    EXPECT_EQ(w.grid->GetColumnWidth(0), 6);
+}
+
 TEST(GridHeaderFixedWidth, DoubleClickOnAnOrdinaryDividerSizesTheColumn)
 {
     HeaderWindow w;

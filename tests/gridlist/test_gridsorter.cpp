@@ -137,15 +137,17 @@ TEST_F(GridSortTest, MenuCommandsSortTheColumnUnderTheMenuAndSetTheNextClicksDir
     EXPECT_EQ(Order(), "231") << "after Sort descending a click sorts ascending";
 }
 
-// Many rows with texts that tie, share long beginnings, differ only in case, hold
-// zero units or are empty: the rows end in the order a stable sort of the rows as
-// they stood gives, by CompareNoCase or by number, both ways.
+// Many rows with texts that tie, share long beginnings, differ only in case or
+// only in diacritics, hold zero units or are empty: the rows end in the order a
+// stable sort of the rows as they stood gives, by the folded text comparison or by
+// number, both ways.
 TEST(GridSorterOrder, ManyRowsEndAsAStableSortOfTheirTexts)
 {
     std::mt19937 random(42);
     const QString pieces[] = {QStringLiteral("Mari"), QStringLiteral("mari"), QStringLiteral("MARIA"), QStringLiteral("Ma"),
                               QStringLiteral("a"),    QStringLiteral("_"),    QStringLiteral("-1"),    QStringLiteral("12"),
-                              QStringLiteral(" 7"),   QString(QChar(0)),      QStringLiteral("\u00e9"), QString()};
+                              QStringLiteral(" 7"),   QString(QChar(0)),      QStringLiteral("\u00e9"), QString(),
+                              QStringLiteral("\u00c9mile"), QStringLiteral("Emile"), QStringLiteral("Stra\u00dfe")};
     std::vector<QString> texts(600);
     for (QString& text : texts)
         for (int n = static_cast<int>(random() % 4); n > 0; --n)
@@ -169,13 +171,56 @@ TEST(GridSorterOrder, ManyRowsEndAsAStableSortOfTheirTexts)
                 const QString& y = texts[(ascending ? b : a) - 1];
                 if (numeric)
                     return CGridSorter::ToNumber(x) < CGridSorter::ToNumber(y);
-                return CGridSorter::CompareNoCase(x, y) < 0;
+                return CGridSorter::CompareText(x, CGridSorter::FoldForSort(x), y, CGridSorter::FoldForSort(y)) < 0;
             });
             window.grid->SortColumn(0, ascending);
             for (int row = 0; row < window.grid->GetItemCount(); ++row)
                 ASSERT_EQ(window.grid->GetItemData(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
         }
     }
+}
+
+} // namespace
+
+TEST(GridSorterKeys, TextsSortWithCaseAndDiacriticsFoldedAndAsciiAsBefore)
+{
+    struct Case { const char* a; const char* b; int sign; };
+    const Case table[] = {
+        {"Émile", "Zoe", -1}, {"Šimon", "Smith", -1}, {"Ölund", "Olsen", 1}, {"Ölund", "Oz", -1},
+        {"émile", "Emily", -1}, {"Straße", "Strasse", 1}, {"Øster", "Ostby", 1}, {"Łukasz", "Lucas", 1},
+        // Equal when folded: the code units of the texts decide, ASCII first.
+        {"Emile", "Émile", -1}, {"émile", "Émile", 1}, {"Émile", "Émile", 0},
+        // ASCII texts keep the order of the case-insensitive comparison.
+        {"_x", "a", -1}, {"Z", "_x", 1}, {"smith", "Smith", 0}, {"Ann", "Anna", -1},
+    };
+    for (const Case& c : table) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        const int result = CGridSorter::CompareText(a, CGridSorter::FoldForSort(a), b, CGridSorter::FoldForSort(b));
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+namespace {
+
+TEST(GridSortNames, NamesWithDiacriticsSortAmongThePlainOnesBothWays)
+{
+    const std::vector<QString> names = {QStringLiteral("Zoe"),   QStringLiteral("Šimon"), QStringLiteral("Émile"),
+                                        QStringLiteral("adam"),  QStringLiteral("Ölund"), QStringLiteral("Emile"),
+                                        QStringLiteral("Olsen")};
+    GridWindow w;
+    w.owner.text = [&](int row, int) { return names[w.grid->GetItemData(row) - 1]; };
+    w.grid->InsertGridColumn(0, QStringLiteral("Name"), 0, 100, 0);
+    w.AddRows(static_cast<int>(names.size()));
+    auto order = [&w] {
+        QStringList shown;
+        for (int row = 0; row < w.grid->GetItemCount(); ++row)
+            shown << w.grid->GetCellText(row, 0);
+        return shown.join(QLatin1Char(' '));
+    };
+    w.grid->SortColumn(0, true);
+    EXPECT_EQ(order(), QStringLiteral("adam Emile Émile Olsen Ölund Šimon Zoe"));
+    w.grid->SortColumn(0, false);
+    EXPECT_EQ(order(), QStringLiteral("Zoe Šimon Ölund Olsen Émile Emile adam"));
 }
 
 } // namespace

@@ -168,3 +168,91 @@ TEST(DrawContext, EndEllipsisKeepsEvenUnclippedTextInsideItsRectangle)
 }
 
 } // namespace
+
+namespace {
+
+// The rightmost x of a pixel of colour c, or -1.
+int RightmostOf(const QImage& image, const QColor& c)
+{
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == c)
+                right = std::max(right, x);
+    return right;
+}
+
+// The right edge of an opaque red box behind text drawn in font by a fresh context.
+int OpaqueBoxRight(const QFont& font, const QString& text)
+{
+    QImage image(300, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        DrawContext dc(painter);
+        dc.SelectFont(font);
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(kRed);
+        Rect box(0, 0, 300, 60);
+        dc.DrawText(text, box, DT_SINGLELINE | DT_NOCLIP);
+    }
+    return RightmostOf(image, kRed);
+}
+
+TEST(DrawContext, TextAfterARestoreIsMeasuredInTheRestoredFont)
+{
+    QImage image(300, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QFont small = QFont();
+    small.setPixelSize(10);
+    QFont big = small;
+    big.setPixelSize(40);
+    const QString text = QStringLiteral("mmmm");
+    {
+        QPainter painter(&image);
+        DrawContext dc(painter);
+        dc.SelectFont(small);
+        dc.SaveDC();
+        dc.SelectFont(big);
+        Rect measured(0, 0, 0, 0);
+        dc.DrawText(text, measured, DT_SINGLELINE | DT_CALCRECT);
+        dc.RestoreDC();
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(kRed);
+        Rect box(0, 0, 300, 60);
+        dc.DrawText(text, box, DT_SINGLELINE | DT_NOCLIP);
+    }
+    EXPECT_EQ(RightmostOf(image, kRed), OpaqueBoxRight(small, text));
+}
+
+TEST(DrawContext, ASecondContextOnManyFontsLeavesTheFirstMeasuringRightly)
+{
+    QImage image(300, 60, QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawContext first(painter);
+    QFont font;
+    font.setPixelSize(13);
+    first.SelectFont(font);
+    Rect measured(0, 0, 0, 0);
+    first.DrawText(QStringLiteral("m"), measured, DT_SINGLELINE | DT_CALCRECT);
+    {
+        DrawContext second(painter);
+        for (int size = 14; size < 14 + 80; ++size) {
+            QFont other;
+            other.setPixelSize(size);
+            second.SelectFont(other);
+            Rect r(0, 0, 0, 0);
+            second.DrawText(QStringLiteral("x"), r, DT_SINGLELINE | DT_CALCRECT);
+        }
+    }
+    first.SelectFont(font);
+    Rect box(0, 0, 300, 60);
+    first.SetBkMode(OPAQUE);
+    first.SetBkColor(kRed);
+    image.fill(Qt::white);
+    first.DrawText(QStringLiteral("mmmm"), box, DT_SINGLELINE | DT_NOCLIP);
+    painter.end();
+    EXPECT_EQ(RightmostOf(image, kRed), OpaqueBoxRight(font, QStringLiteral("mmmm")));
+}
+
+} // namespace

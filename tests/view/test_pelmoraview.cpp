@@ -18,6 +18,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -462,6 +465,52 @@ TEST_F(ContactViewTest, OpeningAFileWithFewerContactsRebuildsTheRows)
     ASSERT_EQ(m_list->GetItemCount(), 1);
     EXPECT_EQ(m_list->GetCellText(0, ColumnOf(CPerson::FirstName)), QStringLiteral("Dee"));
     EXPECT_EQ(m_list->GetColumnCount(), 29) << "the columns are set up once only";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactViewTest, RowNumbersOfFourDigitsFitTheirColumn)
+{
+    std::vector<CPerson> persons(1963);
+    for (std::size_t i = 0; i < persons.size(); ++i)
+        persons[i].SetField(CPerson::FirstName, "Alexis");
+    Start(persons);
+    ASSERT_EQ(m_list->GetColumnId(0), 0);
+    // The number is drawn 2 pixels inside each side of its column.
+    const QFont cells(QStringLiteral("Times New Roman"), 9);
+    EXPECT_GE(m_list->GetColumnWidth(0) - 4, QFontMetrics(cells).horizontalAdvance(QStringLiteral("1963")));
+}
+
+TEST_F(ContactViewTest, CopyCommandPutsTheSelectedContactsRowOnTheClipboard)
+{
+    CPerson person;
+    person.SetField(CPerson::FirstName, "Ann");
+    person.SetField(CPerson::LastName, "Lee");
+    Start({person, CPerson()});
+    Select(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    Run(ID_EDIT_COPY);
+    const QStringList fields = QGuiApplication::clipboard()->text().split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), m_list->GetColumnCount());
+    EXPECT_EQ(fields[0], QStringLiteral("1"));
+    EXPECT_EQ(fields[1], QStringLiteral("Ann"));
+    EXPECT_EQ(fields[2], QStringLiteral("Lee"));
+    EXPECT_TRUE(fields.back().endsWith(QLatin1Char('\n')));
+
+    // Ctrl+C pressed in the list, where the frame's accelerator for the command sits.
+    Select(1);
+    m_list->SetItemState(0, 0, LVIS_SELECTED);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QWidget* frame = m_list->window();
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    m_list->setFocus();
+    QTest::keyClick(m_list, Qt::Key_C, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("2\t\t"))) << QGuiApplication::clipboard()->text().toStdString();
 }
 
 } // namespace

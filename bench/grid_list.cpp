@@ -1,6 +1,7 @@
 // Scale of the grid list: inserting callback rows, painting one page, scrolling
-// a page, with 100 and 100,000 rows, and the memory a callback row costs; with
-// the rows grouped: opening and closing a category, regrouping, a page paint.
+// a page, with 100 and 100,000 rows, the memory a callback row costs, and sorting
+// 100,000 rows by a text and by a numeric column; with the rows grouped: opening
+// and closing a category, regrouping, a page paint.
 
 #include "gridlist/gridcategoryset.h"
 #include "gridlist/gridlistctrl.h"
@@ -10,6 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +108,50 @@ void BM_ScrollPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScrollPage)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Rows whose texts come from the owner, as the contact view gives them: a name-like
+// word in column 0 (converted from UTF-8 on every fetch) and a number in column 1.
+struct SortOwner final : ListCtrlOwner {
+    std::vector<std::string> words;
+    std::vector<std::string> numbers;
+    void OnListGetDispInfo(ListCtrl&, DispInfo& info) override
+    {
+        const auto& texts = info.iSubItem == 0 ? words : numbers;
+        const std::string& text = texts[info.lParam - 1];
+        info.text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+};
+
+void BM_SortRows(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const bool numeric = state.range(1) != 0;
+    SortOwner owner;
+    std::mt19937 random(7);
+    for (int i = 0; i < rows; ++i) {
+        std::string word(4 + random() % 9, 'a');
+        for (char& c : word)
+            c = static_cast<char>((random() % 4 == 0 ? 'A' : 'a') + random() % 26);
+        owner.words.push_back(word);
+        owner.numbers.push_back(std::to_string(random() % 1000000));
+    }
+    CGridListCtrl grid;
+    grid.SetOwner(&owner);
+    grid.InitHeaderAndTip();
+    grid.InsertGridColumn(0, QStringLiteral("Name"), 0, 100, 1);
+    grid.InsertGridColumn(1, QStringLiteral("Number"), 0, 100, 2);
+    grid.m_dwNumericMask = 1u << 2;
+    for (int i = 0; i < rows; ++i)
+        grid.InsertItemWithData(i, static_cast<std::uint32_t>(i + 1));
+    bool ascending = true;
+    for (auto _ : state) {
+        // Alternating directions, so that no sort starts from rows already in order.
+        grid.SortColumn(numeric ? 1 : 0, ascending);
+        ascending = !ascending;
+    }
+    state.SetLabel(numeric ? "numeric column" : "text column");
+}
+BENCHMARK(BM_SortRows)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 // Heap in use, counting the large blocks malloc maps directly (the row array).
 std::size_t HeapInUse()

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -85,6 +87,24 @@ void BM_Save(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_Save)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Changing one field of one contact, as the property sheet, an import or an undo
+// does: the time depends on that contact, not on how many the collection holds.
+void BM_EditOneField(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<CPerson> persons;
+    datafile::ReadPersons(FileBytes(count), persons);
+    std::mt19937 random(5);
+    const std::string texts[] = {"Via Nuova 12", "", "ann.lee@example.org", "+39 051 1234567"};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        CPerson& person = persons[random() % count];
+        person.SetField(static_cast<int>(1 + random() % CPerson::kFieldCount), texts[i++ % std::size(texts)]);
+        benchmark::DoNotOptimize(person);
+    }
+}
+BENCHMARK(BM_EditOneField)->Arg(1000)->Arg(100000);
 
 // Bytes in allocated chunks plus the large blocks malloc maps on its own.
 std::size_t HeapInUse()

@@ -1,6 +1,6 @@
 // libFuzzer target: the CSV parser on arbitrary bytes, read once through the
-// normal window and once through a tiny one (record by record, or all at once with
-// the look-ahead); both must give the same contacts.
+// normal window and once through a tiny one (record by record, or all at once into
+// the collection); both must give the same contacts.
 #include "model/csvparser.h"
 
 #include <cstdint>
@@ -42,8 +42,8 @@ struct Import {
     bool operator==(const Import&) const = default;
 };
 
-// Reads the file record by record, or all at once with the look-ahead that sizes
-// the collection (appendAll).
+// Reads the file record by record, or all at once, appended to the collection
+// (appendAll).
 Import Run(const char* data, std::size_t size, std::size_t window, bool appendAll)
 {
     MemoryBuffer buffer(data, size);

@@ -36,24 +36,61 @@ CGridSorter::~CGridSorter()
     }
 }
 
+namespace {
+
+// A row's place in the sort: a 64-bit prefix of its key that orders like the key
+// itself wherever two prefixes differ, and the key's index.
+struct SortEntry {
+    std::uint64_t prefix;
+    std::uint32_t index;
+};
+
+// The first four UTF-16 units of a folded text, high unit first, which order as
+// the folded texts compare; a shorter text is padded with zero units, which sort
+// before any other unit (a tie with a real zero unit goes to the full texts).
+std::uint64_t TextPrefix(const QString& folded)
+{
+    std::uint64_t prefix = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        prefix = prefix << 16 | (i < folded.size() ? folded[i].unicode() : 0u);
+    return prefix;
+}
+
+// A number moved into unsigned order.
+std::uint64_t NumberPrefix(std::int32_t number)
+{
+    return static_cast<std::uint64_t>(std::int64_t{number} - std::numeric_limits<std::int32_t>::min());
+}
+
+} // namespace
+
 void CGridSorter::Sort(bool bAscending)
 {
-    const auto& keys = m_keys;
-    if (m_bNumeric || m_bValue) {
-        m_pList->SortItems([&keys, bAscending](std::uint32_t a, std::uint32_t b) {
-            const std::int32_t x = keys[a].number;
-            const std::int32_t y = keys[b].number;
-            if (x == y)
-                return 0;
-            return (bAscending ? x < y : x > y) ? -1 : 1;
-        });
-    } else {
-        m_pList->SortItems([&keys, bAscending](std::uint32_t a, std::uint32_t b) {
-            const Key& x = keys[bAscending ? a : b];
-            const Key& y = keys[bAscending ? b : a];
-            return CompareText(x.text, x.folded, y.text, y.folded);
-        });
+    // The rows are ordered here, as compact entries that mostly compare by their
+    // prefix alone, and moved once at the end, so that no comparison goes through
+    // the list. A stable sort of the rows as they stand: while the sort runs a
+    // row's item data is its key's index, which is also its row.
+    const bool byText = !(m_bNumeric || m_bValue);
+    std::vector<SortEntry> entries(m_keys.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Key& key = m_keys[i];
+        entries[i] = {byText ? TextPrefix(key.folded) : NumberPrefix(key.number), static_cast<std::uint32_t>(i)};
     }
+    const auto less = [this, byText](const SortEntry& x, const SortEntry& y) {
+        if (x.prefix != y.prefix)
+            return x.prefix < y.prefix;
+        const Key& a = m_keys[x.index];
+        const Key& b = m_keys[y.index];
+        return byText && CompareText(a.text, a.folded, b.text, b.folded) < 0;
+    };
+    if (bAscending)
+        std::stable_sort(entries.begin(), entries.end(), less);
+    else
+        std::stable_sort(entries.begin(), entries.end(), [&less](const SortEntry& x, const SortEntry& y) { return less(y, x); });
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].index;
+    m_pList->ArrangeItems(order);
 }
 
 std::int32_t CGridSorter::ToNumber(const QString& text)

@@ -1,9 +1,9 @@
 #include "model/csvimporter.h"
 
 #include "model/csvparser.h"
-#include "platform/hugepages.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -134,21 +134,23 @@ CsvImporter::Result CsvImporter::Run(const Opener& open, const AskMapping& ask, 
         }
     }
 
-    // The collection grows once, to the number of lines left (a record takes at
-    // least one), so that a large import does not move it over and over.
-    if (const std::optional<std::size_t> lines = parser->LinesAhead()) {
-        result.persons.reserve(*lines + 1);
-        hugepages::Advise(result.persons.data(), result.persons.capacity() * sizeof(CPerson));
-    }
+    // The collection grows from the records actually read: reserving for the line
+    // feeds ahead would reserve a contact for every blank line of the file.
     std::vector<bool> unplaced(layout.ColumnCount(), false);
     std::vector<std::string> cells;
-    while (parser->ReadCells(cells, layout.ColumnCount())) {
-        layout.Apply(cells, result.persons.emplace_back(), unplaced);
-        if (progress && result.persons.size() % kProgressEvery == 0 && !progress(result.persons.size())) {
-            result.persons.clear();
-            result.outcome = Outcome::Cancelled;
-            return result;
+    try {
+        while (parser->ReadCells(cells, layout.ColumnCount())) {
+            layout.Apply(cells, result.persons.emplace_back(), unplaced);
+            if (progress && result.persons.size() % kProgressEvery == 0 && !progress(result.persons.size())) {
+                result.persons.clear();
+                result.outcome = Outcome::Cancelled;
+                return result;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        // A record too large for the memory left: the records before it are kept.
+        cells = {};
+        result.outOfMemory = true;
     }
     result.readError = parser->ReadError();
     result.outcome = Outcome::Imported;

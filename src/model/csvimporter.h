@@ -47,6 +47,7 @@ public:
         std::vector<CPerson> persons;
         ImportSummary summary;
         bool readError = false; // reading stopped early; persons holds what came before
+        bool outOfMemory = false; // memory ran out; persons holds the records read before
     };
 
     static Result Run(const Opener& open, const AskMapping& ask, const Progress& progress = {});

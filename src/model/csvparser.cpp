@@ -1,12 +1,13 @@
 #include "model/csvparser.h"
 
-#include "platform/hugepages.h"
-
 #include <algorithm>
-#include <iterator>
 #include <cstring>
 #include <limits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -67,11 +68,25 @@ void Append(std::string* target, std::string_view bytes)
 }
 
 // Length of the run before the first byte that ends a span: the separator, a
-// line break byte, or (inside quotes) a double quote.
+// line break byte, or (inside quotes) a double quote. Sixteen bytes at a time
+// where the processor has SSE2, since nearly every byte of an import passes here.
 template <bool kQuoted>
 std::size_t SpanLength(const char* bytes, std::size_t count, char separator)
 {
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i delimiter = _mm_set1_epi8(kQuoted ? '"' : separator);
+    for (; i + 16 <= count; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)),
+                                           _mm_cmpeq_epi8(chunk, delimiter));
+        if (const int mask = _mm_movemask_epi8(stops))
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < count; ++i) {
         const char c = bytes[i];
         if (c == '\n' || c == '\r' || (kQuoted ? c == '"' : c == separator))
             return i;
@@ -86,48 +101,6 @@ std::size_t SpanLength(const char* bytes, std::size_t count, char separator)
 CsvInput::CsvInput(std::istream& in, std::size_t window)
     : m_in(in), m_window(std::max(window, kMinWindow)), m_buffer(new char[m_window])
 {
-}
-
-namespace {
-
-// How often byte occurs in [bytes, bytes + count), with the library's fast search.
-std::size_t CountByte(const char* bytes, std::size_t count, char byte)
-{
-    std::size_t found = 0;
-    const char* end = bytes + count;
-    for (const char* at = bytes; at < end; ++found) {
-        at = static_cast<const char*>(std::memchr(at, byte, static_cast<std::size_t>(end - at)));
-        if (at == nullptr)
-            break;
-        ++at;
-    }
-    return found;
-}
-
-} // namespace
-
-std::optional<std::size_t> CsvInput::CountAhead(char byte)
-{
-    std::streambuf* buffer = m_in.rdbuf();
-    if (buffer == nullptr || m_readError)
-        return std::nullopt;
-    const std::streampos start = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
-    if (start == std::streampos(std::streamoff(-1)))
-        return std::nullopt;
-    std::size_t count = CountByte(Data(), Available(), byte);
-    std::vector<char> chunk(kDefaultWindow);
-    for (;;) {
-        const std::streamsize got = buffer->sgetn(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        if (got <= 0)
-            break;
-        count += CountByte(chunk.data(), static_cast<std::size_t>(got), byte);
-    }
-    if (buffer->pubseekpos(start, std::ios::in) != start) {
-        // The look-ahead could not be put back: what follows would be lost.
-        m_readError = true;
-        return std::nullopt;
-    }
-    return count;
 }
 
 bool CsvInput::Ensure(std::size_t count)
@@ -208,25 +181,13 @@ bool CsvParser::ReadHeader()
 
 std::size_t CsvParser::AppendRecords(std::vector<CPerson>& persons)
 {
-    if (const std::optional<std::size_t> lines = m_input.CountAhead('\n')) {
-        // The last line may lack its line break.
-        const std::size_t wanted = persons.size() + *lines + 1;
-        if (persons.capacity() < wanted) {
-            std::vector<CPerson> grown;
-            grown.reserve(wanted);
-            hugepages::Advise(grown.data(), wanted * sizeof(CPerson));
-            std::move(persons.begin(), persons.end(), std::back_inserter(grown));
-            persons.swap(grown);
-        }
-    }
-    // Each record is read straight into its place in the collection.
+    // The collection grows with the records actually read, never by a guess at how
+    // many the rest of the file holds (blank lines hold none). When memory runs out
+    // the exception passes with the complete records read so far appended.
     const std::size_t before = persons.size();
-    for (;;) {
-        if (!ReadRecord(persons.emplace_back())) {
-            persons.pop_back();
-            break;
-        }
-    }
+    CPerson person;
+    while (ReadRecord(person))
+        persons.push_back(std::move(person));
     return persons.size() - before;
 }
 
@@ -236,6 +197,8 @@ bool CsvParser::ReadRecord(CPerson& person)
     SkipEmptyLines();
     if (!m_input.Ensure(1))
         return false;
+    if (ReadRecordInWindow(person))
+        return true;
     // Fields are collected first and handed to the contact as a whole record.
     for (std::string& field : m_record)
         field.clear();
@@ -245,9 +208,12 @@ bool CsvParser::ReadRecord(CPerson& person)
             return nullptr;
         return &m_record[static_cast<std::size_t>(m_fieldOfColumn[index] - 1)];
     });
-    if (complete)
-        for (int id = 1; id <= CPerson::kFieldCount; ++id)
-            person.SetField(id, m_record[static_cast<std::size_t>(id - 1)]);
+    if (complete) {
+        CPerson::Fields fields;
+        for (std::size_t index = 0; index < fields.size(); ++index)
+            fields[index] = m_record[index];
+        person.SetFields(fields);
+    }
     return complete;
 }
 
@@ -280,6 +246,115 @@ bool CsvParser::ReadCellsOfRecord(std::vector<std::string>& cells, std::size_t m
     });
     cells.resize(used);
     return complete;
+}
+
+namespace {
+
+// The first of the two bytes a and b in [from, limit), or nullptr.
+const char* FindEither(const char* from, const char* limit, char a, char b)
+{
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(a);
+    const __m128i second = _mm_set1_epi8(b);
+    for (; limit - from >= 16; from += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, second))))
+            return from + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; from < limit; ++from)
+        if (*from == a || *from == b)
+            return from;
+    return nullptr;
+}
+
+const char* Find(const char* from, const char* limit, char c)
+{
+    return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(limit - from)));
+}
+
+} // namespace
+
+// Splits the record at the start of [begin, limit) into fields by field id - 1,
+// in place, and tells where it ends. Only records whose quoted fields hold no
+// double quote and no line feed without a CR before it, and end right before a
+// separator or a line break, are split here: their fields are the bytes as they
+// stand (a CR LF inside quotes is the CR LF the field keeps).
+CsvParser::Split CsvParser::SplitInPlace(const char* begin, const char* limit, CPerson::Fields& fields,
+                                         std::size_t& consumed) const
+{
+    const char* at = begin;
+    for (std::size_t index = 0;; ++index) {
+        const char* textEnd = nullptr;
+        const char* next = nullptr;      // the next field's start
+        const char* recordEnd = nullptr; // past the record's line break
+        if (at < limit && *at == '"') {
+            const char* inside = ++at;
+            const char* close = Find(inside, limit, '"');
+            if (close == nullptr)
+                return Split::NeedMore;
+            for (const char* lineFeed = Find(inside, close, '\n'); lineFeed != nullptr; lineFeed = Find(lineFeed + 1, close, '\n'))
+                if (lineFeed == inside || lineFeed[-1] != '\r')
+                    return Split::NotHere;
+            const char* after = close + 1;
+            if (after == limit || (after[0] == '\r' && after + 1 == limit))
+                return Split::NeedMore;
+            textEnd = close;
+            if (after[0] == m_separator)
+                next = after + 1;
+            else if (after[0] == '\n')
+                recordEnd = after + 1;
+            else if (after[0] == '\r' && after[1] == '\n')
+                recordEnd = after + 2;
+            else
+                return Split::NotHere; // a doubled quote, or text after the closing quote
+        } else {
+            const char* stop = FindEither(at, limit, m_separator, '\n');
+            if (stop == nullptr)
+                return Split::NeedMore;
+            if (*stop == m_separator) {
+                textEnd = stop;
+                next = stop + 1;
+            } else {
+                // A CR right before the line feed belongs to the line break; any
+                // other CR is an ordinary character.
+                textEnd = stop > at && stop[-1] == '\r' ? stop - 1 : stop;
+                recordEnd = stop + 1;
+            }
+        }
+        if (index < m_fieldOfColumn.size() && m_fieldOfColumn[index] != 0)
+            fields[static_cast<std::size_t>(m_fieldOfColumn[index] - 1)] = std::string_view(at, static_cast<std::size_t>(textEnd - at));
+        if (recordEnd != nullptr) {
+            consumed = static_cast<std::size_t>(recordEnd - begin);
+            return Split::Done;
+        }
+        at = next;
+    }
+}
+
+// The record at the read position split where it lies in the read window (most
+// records of an export), reading on while the window has room. False, with
+// nothing read, when it does not fit or needs the field-by-field reader.
+bool CsvParser::ReadRecordInWindow(CPerson& person)
+{
+    for (;;) {
+        const char* begin = m_input.Data();
+        const std::size_t available = m_input.Available();
+        CPerson::Fields fields{};
+        std::size_t consumed = 0;
+        switch (SplitInPlace(begin, begin + available, fields, consumed)) {
+        case Split::Done:
+            person.SetFields(fields);
+            m_input.Skip(consumed);
+            return true;
+        case Split::NotHere:
+            return false;
+        case Split::NeedMore:
+            if (available >= m_input.Window() || !m_input.Ensure(available + 1))
+                return false;
+            break;
+        }
+    }
 }
 
 void CsvParser::SkipByteOrderMark()

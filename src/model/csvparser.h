@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <istream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +27,11 @@ public:
     const char* Data() const { return m_buffer.get() + m_pos; }
     std::size_t Available() const { return m_end - m_pos; }
     void Skip(std::size_t count) { m_pos += count; }
+    // The most bytes Data() can show at once.
+    std::size_t Window() const { return m_window; }
 
     // True once a read of the stream failed (badbit), not merely ended.
     bool ReadError() const { return m_readError; }
-
-    // How often byte occurs in what is left to read, looked ahead in the stream and
-    // put back; nothing when the stream cannot seek back.
-    std::optional<std::size_t> CountAhead(char byte);
 
 private:
     std::istream& m_in;
@@ -71,12 +68,9 @@ public:
     // (spreadsheets of many locales write semicolons or tabs).
     void SetSeparator(char separator) { m_separator = separator; }
 
-    // How many line breaks are left to read, when the stream can look ahead.
-    std::optional<std::size_t> LinesAhead() { return m_input.CountAhead('\n'); }
-
     // Reads every remaining record and appends it to persons; returns how many.
-    // The collection is grown once, to the number of lines left (a record takes
-    // at least one), so that a large import does not copy it over and over.
+    // An allocation failure (std::bad_alloc) leaves the complete records read
+    // before it appended and is passed on.
     std::size_t AppendRecords(std::vector<CPerson>& persons);
 
     // True when reading stopped because the stream failed, not because it ended.
@@ -99,6 +93,9 @@ private:
     bool ReadQuotedPart(std::string* target);
     FieldEnd ReadPlainPart(std::string* target);
     bool AtLineBreak(std::size_t& length);
+    enum class Split { Done, NotHere, NeedMore };
+    Split SplitInPlace(const char* begin, const char* limit, CPerson::Fields& fields, std::size_t& consumed) const;
+    bool ReadRecordInWindow(CPerson& person);
     void SkipEmptyLines();
     void SkipByteOrderMark();
     bool ReadCellsOfRecord(std::vector<std::string>& cells, std::size_t maxColumns);

@@ -68,23 +68,28 @@ LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons)
         return LoadStatus::Corrupted;
     }
 
-    // A count the rest of the file cannot hold is not believed: the collection
-    // never gets more positions than the remaining bytes could fill.
-    const std::size_t capacity = ar.BytesRemaining() / kMinRecordBytes;
+    // A count the rest of the file cannot hold is not believed: records are read
+    // until the bytes run out, so the collection ends with the contact being read
+    // (every record takes at least 29 bytes, so that is at most one past what the
+    // remaining bytes could fill).
+    const std::size_t remaining = ar.BytesRemaining();
+    const std::size_t capacity = remaining / kMinRecordBytes;
     const bool countTooLarge = count > capacity;
-    const std::size_t positions = countTooLarge ? capacity : count;
+    const std::size_t positions = countTooLarge ? std::min(count, capacity + 1) : count;
 
     // One pass over the new contacts, each loaded while it is hot in the cache.
     const std::size_t room = ReserveContacts(persons, positions);
     hugepages::Advise(persons.data(), room * sizeof(CPerson));
     try {
-        while (persons.size() < positions) {
+        while (persons.size() < positions && (!countTooLarge || ar.BytesRemaining() > 0)) {
             if (persons.size() == room)
                 throw std::bad_alloc(); // the collection keeps what was read
             persons.emplace_back().Load(ar);
         }
     } catch (const Archive::EndOfFile&) {
-        persons.resize(positions); // later positions are empty contacts
+        // A believed count keeps all its positions; later ones are empty contacts.
+        if (!countTooLarge)
+            persons.resize(positions);
         return LoadStatus::Corrupted;
     }
     return countTooLarge ? LoadStatus::Corrupted : LoadStatus::Ok;
@@ -97,8 +102,7 @@ std::string WritePersons(const std::vector<CPerson>& persons)
 
     std::size_t total = 6;
     for (const CPerson& person : persons)
-        for (int id = 1; id <= CPerson::kFieldCount; ++id)
-            total += Archive::StringSize(person.Field(id).size());
+        total += person.StoredSize();
 
     std::string bytes;
     bytes.reserve(total);

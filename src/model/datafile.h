@@ -16,13 +16,13 @@ enum class LoadStatus {
 
 // Replaces persons with the collection in the bytes of a data file. An empty
 // buffer is an empty collection. When the bytes end before the count and all its
-// records are read, persons holds N positions (N capped at what the remaining
-// bytes could hold, every contact taking at least 29 bytes): the complete
-// contacts, the one being read with the fields read so far, then empty contacts;
-// the result is Corrupted. A count above that cap is Corrupted even when the
-// capped number of records reads completely. When memory cannot hold them all,
-// the contacts are read as far as it goes, then std::bad_alloc leaves persons with
-// those.
+// records are read, persons holds N positions: the complete contacts, the one
+// being read with the fields read so far, then empty contacts; the result is
+// Corrupted. A count the remaining bytes cannot hold (every contact takes at least
+// 29 bytes) is Corrupted too: records are then read until the bytes run out, and
+// the collection ends with the last contact of which anything was read. When
+// memory cannot hold them all, the contacts are read as far as it goes, then
+// std::bad_alloc leaves persons with those.
 LoadStatus ReadPersons(std::string_view bytes, std::vector<CPerson>& persons);
 
 // The bytes of the data file for persons (throws std::length_error for a count or

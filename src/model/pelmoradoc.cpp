@@ -197,6 +197,8 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
     progress.reset();
     if (result.readError)
         msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
+    if (result.outOfMemory)
+        msgbox::Show(QStringLiteral("There is not enough memory to import all of %1.").arg(path), msgbox::MB_ICONWARNING);
     if (result.outcome == CsvImporter::Outcome::Imported)
         ImportContacts(std::move(result.persons), result.summary, fileName);
 }

@@ -1,8 +1,16 @@
 #pragma once
 // CPerson: one contact, 29 text fields held as the bytes the data file stores.
+//
+// The fields live in one heap block per contact: a width byte, the end offset of
+// each field in the narrowest unsigned type that holds them (1, 2, 4 or 8 bytes),
+// then the record as the data file stores it (each field's length prefix and its
+// bytes). Loading and storing a record is then one copy, reading a field two
+// offset loads and a prefix. A contact whose fields are all empty holds no block.
+// Changing a field rebuilds the block, so an edit costs time in proportion to
+// this contact only.
 
 #include <array>
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 class Archive;
@@ -21,18 +29,22 @@ public:
         Company, JobTitle, Department, OfficeLocation, Notes,
     };
 
-    CPerson() = default;
-    CPerson(const CPerson&) = default;
-    CPerson& operator=(const CPerson&) = default;
-    CPerson(CPerson&&) noexcept = default;
-    CPerson& operator=(CPerson&&) noexcept = default;
+    // The 29 field texts of a record, by field id - 1.
+    using Fields = std::array<std::string_view, kFieldCount>;
+
+    CPerson() noexcept = default;
+    CPerson(const CPerson& other);
+    CPerson& operator=(const CPerson& other);
+    CPerson(CPerson&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+    CPerson& operator=(CPerson&& other) noexcept;
+    ~CPerson();
 
     // Sets all 29 fields to the empty text.
-    void Clear();
+    void Clear() noexcept;
 
     // Reads or writes the 29 fields in field order, nothing else. A read that ends
-    // early throws Archive::EndOfFile and leaves the fields from the failing one on
-    // as they were.
+    // early throws Archive::EndOfFile, keeps the fields read before the failing
+    // one and leaves that one and the later ones as they were.
     void Serialize(Archive& ar);
     void Load(Archive& ar);
     void Store(Archive& ar) const;
@@ -40,11 +52,24 @@ public:
     // The bytes of the field with identifier id (1..29); ids outside that range are a
     // programming error. The view stays valid until this contact is next changed.
     std::string_view Field(int id) const;
+    // All 29 fields at once.
+    Fields AllFields() const;
     // Replaces the field with identifier id (1..29) by value.
     void SetField(int id, std::string_view value);
+    // Replaces all 29 fields at once (one allocation for the record). The texts may
+    // point into this contact.
+    void SetFields(const Fields& values);
 
-    bool operator==(const CPerson&) const = default;
+    bool operator==(const CPerson& other) const;
+
+    // Bytes of the heap block this contact owns (0 when every field is empty).
+    std::size_t BlockSize() const;
+    // Bytes Store writes for this contact.
+    std::size_t StoredSize() const;
 
 private:
-    std::array<std::string, kFieldCount> m_fields;
+    void Adopt(std::string_view record, const std::size_t* starts);
+
+    // Width byte, end offsets, the record; nullptr when every field is empty.
+    unsigned char* m_block = nullptr;
 };

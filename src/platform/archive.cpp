@@ -107,6 +107,44 @@ void Archive::ReadStringSlow(std::string& text)
     text.assign(Take(length));
 }
 
+bool Archive::TakePlainStrings(std::size_t count, std::size_t* starts, std::string_view& span)
+{
+    const char* const data = m_in.data();
+    const std::size_t size = m_in.size();
+    std::size_t pos = m_pos;
+    auto byteAt = [data](std::size_t at) { return std::size_t{static_cast<std::uint8_t>(data[at])}; };
+    for (std::size_t i = 0; i < count; ++i) {
+        starts[i] = pos - m_pos;
+        if (pos >= size)
+            return false;
+        std::size_t length = byteAt(pos++);
+        if (length == kByteEscape) {
+            if (size - pos < 2)
+                return false;
+            length = byteAt(pos) | byteAt(pos + 1) << 8;
+            pos += 2;
+            if (length == kUtf16Marker)
+                return false;
+            if (length == kWordEscape) {
+                if (size - pos < 4)
+                    return false;
+                length = byteAt(pos) | byteAt(pos + 1) << 8 | byteAt(pos + 2) << 16 | byteAt(pos + 3) << 24;
+                pos += 4;
+                if (length < kUtf16Marker)
+                    return false;
+            } else if (length < kByteEscape) {
+                return false;
+            }
+        }
+        if (length > size - pos)
+            return false;
+        pos += length;
+    }
+    span = m_in.substr(m_pos, pos - m_pos);
+    m_pos = pos;
+    return true;
+}
+
 void Archive::ReadUtf16(std::uint32_t units, std::string& text)
 {
     // Checked before any allocation: a bogus length must not reserve gigabytes.

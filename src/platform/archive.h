@@ -49,6 +49,16 @@ public:
         ReadStringSlow(text);
     }
 
+    // Takes count strings that are all in the 8-bit forms, each with the shortest
+    // prefix that holds its length (as WriteString writes them), as one span of the
+    // archive's bytes (valid while those bytes are), prefixes included; starts[i]
+    // is where string i's prefix begins in it. False, with nothing read, when one
+    // of them is in the UTF-16 form or a longer prefix, or the bytes end first:
+    // ReadString then reads them one by one.
+    bool TakePlainStrings(std::size_t count, std::size_t* starts, std::string_view& span);
+    // Appends bytes already in the archive's layout.
+    void WriteRaw(std::string_view bytes) { m_out->append(bytes); }
+
     // Bytes WriteString appends for a text of the given length.
     static std::size_t StringSize(std::size_t length);
 

@@ -186,6 +186,8 @@ bool ListCtrl::DeleteItem(int row)
 {
     if (!IsValidRow(row))
         return false;
+    if (m_items[static_cast<std::size_t>(row)].state & LVIS_SELECTED)
+        --m_nSelected;
     m_items.erase(m_items.begin() + row);
     if (m_nFocused == row)
         m_nFocused = -1;
@@ -241,6 +243,7 @@ void ListCtrl::DeleteItems(int first, int count)
 void ListCtrl::DeleteAllItems()
 {
     m_items.clear();
+    m_nSelected = 0;
     m_nFocused = m_nAnchor = -1;
     verticalScrollBar()->setValue(0);
     UpdateScrollBars();
@@ -315,7 +318,7 @@ void ListCtrl::ChangeState(int row, unsigned state, unsigned mask)
     const unsigned old = item.state;
     unsigned now = (old & ~mask) | (state & mask);
     if ((now & LVIS_SELECTED) && !(old & LVIS_SELECTED) && (m_dwStyle & LVS_SINGLESEL)) {
-        for (int i = 0; i < GetItemCount(); ++i)
+        for (int i = 0; i < GetItemCount() && m_nSelected > 0; ++i)
             if (i != row && (m_items[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
                 ChangeState(i, 0, LVIS_SELECTED);
     }
@@ -328,6 +331,8 @@ void ListCtrl::ChangeState(int row, unsigned state, unsigned mask)
     }
     if (now == old)
         return;
+    if ((now ^ old) & LVIS_SELECTED)
+        m_nSelected += (now & LVIS_SELECTED) ? 1 : -1;
     item.state = now;
     InvalidateRow(row);
     if ((now ^ old) & LVIS_SELECTED)
@@ -355,6 +360,8 @@ int ListCtrl::GetNextItem(int start, unsigned flags) const
     if ((flags & LVNI_FOCUSED) && !(flags & LVNI_SELECTED))
         return m_nFocused > start ? m_nFocused : -1;
     const unsigned wanted = ((flags & LVNI_SELECTED) ? LVIS_SELECTED : 0) | ((flags & LVNI_FOCUSED) ? LVIS_FOCUSED : 0);
+    if ((wanted & LVIS_SELECTED) && m_nSelected == 0)
+        return -1;
     for (int i = std::max(0, start + 1); i < GetItemCount(); ++i)
         if ((m_items[static_cast<std::size_t>(i)].state & wanted) == wanted)
             return i;
@@ -363,8 +370,7 @@ int ListCtrl::GetNextItem(int start, unsigned flags) const
 
 int ListCtrl::GetSelectedCount() const
 {
-    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
-                                          [](const Item& item) { return item.state & LVIS_SELECTED; }));
+    return m_nSelected;
 }
 
 // ---- texts ----------------------------------------------------------------
@@ -584,6 +590,31 @@ bool ListCtrl::SortItems(const std::function<int(std::uint32_t a, std::uint32_t 
         return false;
     std::stable_sort(m_items.begin(), m_items.end(),
                      [&compare](const Item& a, const Item& b) { return compare(a.lParam, b.lParam) < 0; });
+    RowsMoved();
+    return true;
+}
+
+bool ListCtrl::ArrangeItems(const std::vector<std::uint32_t>& order)
+{
+    if (order.size() != m_items.size())
+        return false;
+    std::vector<bool> taken(order.size(), false);
+    for (const std::uint32_t row : order) {
+        if (row >= order.size() || taken[row])
+            return false;
+        taken[row] = true;
+    }
+    std::vector<Item> arranged;
+    arranged.reserve(m_items.size());
+    for (const std::uint32_t row : order)
+        arranged.push_back(std::move(m_items[row]));
+    m_items = std::move(arranged);
+    RowsMoved();
+    return true;
+}
+
+void ListCtrl::RowsMoved()
+{
     m_nFocused = -1;
     for (int i = 0; i < GetItemCount(); ++i)
         if (m_items[static_cast<std::size_t>(i)].state & LVIS_FOCUSED)
@@ -591,7 +622,6 @@ bool ListCtrl::SortItems(const std::function<int(std::uint32_t a, std::uint32_t 
     m_nAnchor = m_nFocused;
     Invalidate();
     listaccessible::NotifyStructure(*this);
-    return true;
 }
 
 // ---- colours, images, redraw ----------------------------------------------

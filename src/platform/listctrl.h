@@ -193,6 +193,9 @@ public:
 
     // Sorts the rows by a comparison of their item data (negative: a before b).
     bool SortItems(const std::function<int(std::uint32_t a, std::uint32_t b)>& compare);
+    // Puts the rows in a new order: row i becomes the row that was at order[i].
+    // False, with nothing moved, when order is not a permutation of the rows.
+    bool ArrangeItems(const std::vector<std::uint32_t>& order);
 
     // Colours and image lists.
     virtual void SetBkColor(const QColor& color);
@@ -295,6 +298,8 @@ private:
     void FlushScrollBarUpdate();
     void LayoutHeader();
     void InvalidateRow(int row);
+    // After rows changed places: the focus row found again, the list repainted.
+    void RowsMoved();
     void ShiftColumnTexts(int pos, int delta);
 
     // HeaderListener
@@ -309,6 +314,9 @@ private:
     QPoint ContextMenuPoint() const;
 
     std::vector<Item> m_items;
+    // Rows in the selected state: "is anything selected" (asked on every command
+    // update) must not walk a list of a million rows.
+    int m_nSelected = 0;
     HeaderCtrl* m_pHeader = nullptr;
     ListCtrlOwner* m_pOwner = nullptr;
     ImageList* m_pImageSmall = nullptr;

@@ -21,7 +21,11 @@ void ListCtrl::SetFocusIfNeeded()
 
 void ListCtrl::SelectOnly(int row)
 {
-    for (int i = 0; i < GetItemCount(); ++i)
+    // Stops as soon as no other row is selected.
+    const auto othersSelected = [this, row] {
+        return m_nSelected > (IsValidRow(row) && (m_items[static_cast<std::size_t>(row)].state & LVIS_SELECTED) ? 1 : 0);
+    };
+    for (int i = 0; i < GetItemCount() && othersSelected(); ++i)
         if (i != row && (m_items[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
             ChangeState(i, 0, LVIS_SELECTED);
     if (IsValidRow(row))

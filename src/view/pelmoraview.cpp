@@ -97,11 +97,17 @@ CPelmoraDoc* CPelmoraView::GetDocument() const { return static_cast<CPelmoraDoc*
 
 void CPelmoraView::OnInitialUpdate()
 {
+    // The columns come first, so that the rows (added by the base's update) are
+    // not walked again for every column inserted.
+    if (m_bFirstInitialUpdate)
+        SetUpList();
     View::OnInitialUpdate();
     m_filter->OnCollectionReplaced();
     ReportSearchStatus();
-    if (!m_bFirstInitialUpdate)
-        return;
+}
+
+void CPelmoraView::SetUpList()
+{
     m_bFirstInitialUpdate = false;
 
     m_wndList->m_pDoc = GetDocument();
@@ -122,8 +128,6 @@ void CPelmoraView::OnInitialUpdate()
     m_wndList->ReserveItems(100);
     m_wndList->SetRowHeight(kRowHeight, false);
     m_wndList->m_pfnCellInfo = [this](GRIDCELLREQUEST& request) { return OnGridCellRequest(request); };
-    // The rows were added before the columns existed.
-    FitRowNumberColumn();
 }
 
 void CPelmoraView::OnUpdate(View*, long hint)

@@ -81,6 +81,8 @@ private:
     void BindExchangeCommands();
     void OnExport(contactexport::Format format);
     void ShowStatus(const QString& text);
+    // The list's columns, layout and callbacks, once.
+    void SetUpList();
     void InsertRows(int from, int count);
     // Follows one change of the collection, keeping the rows' order.
     // Whether the filter, active, has rebuilt the rows after change (the search index follows it either way).

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 namespace {
 
 TEST(GridSorterKeys, NumbersAndValuesAreReadTheWayAtoiReadsThem)
@@ -131,6 +135,49 @@ TEST_F(GridSortTest, MenuCommandsSortTheColumnUnderTheMenuAndSetTheNextClicksDir
     m_window.grid->OnSortDescending();
     ClickHeader(1);
     EXPECT_EQ(Order(), "231") << "after Sort descending a click sorts ascending";
+}
+
+// Many rows with texts that tie, share long beginnings, differ only in case or
+// only in diacritics, hold zero units or are empty: the rows end in the order a
+// stable sort of the rows as they stood gives, by the folded text comparison or by
+// number, both ways.
+TEST(GridSorterOrder, ManyRowsEndAsAStableSortOfTheirTexts)
+{
+    std::mt19937 random(42);
+    const QString pieces[] = {QStringLiteral("Mari"), QStringLiteral("mari"), QStringLiteral("MARIA"), QStringLiteral("Ma"),
+                              QStringLiteral("a"),    QStringLiteral("_"),    QStringLiteral("-1"),    QStringLiteral("12"),
+                              QStringLiteral(" 7"),   QString(QChar(0)),      QStringLiteral("\u00e9"), QString(),
+                              QStringLiteral("\u00c9mile"), QStringLiteral("Emile"), QStringLiteral("Stra\u00dfe")};
+    std::vector<QString> texts(600);
+    for (QString& text : texts)
+        for (int n = static_cast<int>(random() % 4); n > 0; --n)
+            text += pieces[random() % std::size(pieces)];
+
+    GridWindow window;
+    window.owner.text = [&](int row, int) { return texts[window.grid->GetItemData(row) - 1]; };
+    window.AddColumns({100});
+    window.AddRows(static_cast<int>(texts.size()));
+    window.grid->ModifyGridStyle(0, GLS_SORTABLE);
+
+    for (const bool numeric : {false, true}) {
+        window.grid->m_dwNumericMask = numeric ? 1u : 0u;
+        for (const bool ascending : {true, false, true}) {
+            SCOPED_TRACE(std::string(numeric ? "numeric" : "text") + (ascending ? " ascending" : " descending"));
+            std::vector<std::uint32_t> expected(texts.size());
+            for (int row = 0; row < window.grid->GetItemCount(); ++row)
+                expected[static_cast<std::size_t>(row)] = window.grid->GetItemData(row);
+            std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+                const QString& x = texts[(ascending ? a : b) - 1];
+                const QString& y = texts[(ascending ? b : a) - 1];
+                if (numeric)
+                    return CGridSorter::ToNumber(x) < CGridSorter::ToNumber(y);
+                return CGridSorter::CompareText(x, CGridSorter::FoldForSort(x), y, CGridSorter::FoldForSort(y)) < 0;
+            });
+            window.grid->SortColumn(0, ascending);
+            for (int row = 0; row < window.grid->GetItemCount(); ++row)
+                ASSERT_EQ(window.grid->GetItemData(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
+        }
+    }
 }
 
 } // namespace

@@ -119,8 +119,13 @@ TEST(DataFile, EveryTruncationPointKeepsWhatWasRead)
             EXPECT_TRUE(loaded.empty());
             continue;
         }
-        // Counts the rest cannot hold are capped; here that only bites near the start.
-        EXPECT_EQ(loaded.size(), std::min(persons.size(), (cut - 2) / 29)) << cut;
+        // A count the rest cannot hold (here only near the start) ends the collection
+        // with the last contact of which a byte was read; a believed one keeps all six.
+        std::size_t started = 0;
+        while (started < persons.size()
+               && datafile::WritePersons({persons.begin(), persons.begin() + static_cast<long>(started)}).size() < cut)
+            ++started;
+        EXPECT_EQ(loaded.size(), persons.size() <= (cut - 2) / 29 ? persons.size() : started) << cut;
         // Contacts that end before the cut are whole; the rest hold a prefix of
         // their fields, each field either complete or empty.
         for (std::size_t i = 0; i < loaded.size(); ++i) {
@@ -141,26 +146,34 @@ TEST(DataFile, EveryTruncationPointKeepsWhatWasRead)
     }
 }
 
-TEST(DataFile, CountTheFileCannotHoldIsCappedAtTheRemainingBytes)
+TEST(DataFile, CountTheFileCannotHoldIsReadUntilTheBytesRunOut)
 {
     const std::string record = "\x03" "Ann"s + std::string(28, '\0');
     const struct {
         const char* name;
         std::string bytes;
-        std::size_t positions;
+        std::vector<std::string> firstNames;
     } cases[] = {
-        {"max 32-bit count, one record", "\xFF\xFF\xFF\xFF\xFF\xFF"s + record, 1},
-        {"max 32-bit count, nothing after", "\xFF\xFF\xFF\xFF\xFF\xFF"s, 0},
-        {"65534 in 16 bits, two records", "\xFE\xFF"s + record + record, 2},
-        {"count 5, ten empty records' worth of one", "\x05\x00"s + record, 1},
+        {"max 32-bit count, one record", "\xFF\xFF\xFF\xFF\xFF\xFF"s + record, {"Ann"}},
+        {"max 32-bit count, nothing after", "\xFF\xFF\xFF\xFF\xFF\xFF"s, {}},
+        {"65534 in 16 bits, two records", "\xFE\xFF"s + record + record, {"Ann", "Ann"}},
+        {"count 5, one record", "\x05\x00"s + record, {"Ann"}},
+        // The contact being read keeps the fields read so far.
+        {"count 3, a record and a first field", "\x03\x00"s + record + "\x03" "Bob", {"Ann", "Bob"}},
+        {"count 3, a record and half a field", "\x03\x00"s + record + "\x03" "Bo", {"Ann", ""}},
+        {"max count, two fields of a record", "\xFF\xFF\xFF\xFF\xFF\xFF\x03" "Bob\x02" "Li"s, {"Bob"}},
     };
     for (const auto& c : cases) {
         std::vector<CPerson> persons;
         EXPECT_EQ(datafile::ReadPersons(c.bytes, persons), LoadStatus::Corrupted) << c.name;
-        ASSERT_EQ(persons.size(), c.positions) << c.name;
-        for (const CPerson& person : persons)
-            EXPECT_EQ(person.Field(CPerson::FirstName), "Ann") << c.name;
+        ASSERT_EQ(persons.size(), c.firstNames.size()) << c.name;
+        for (std::size_t i = 0; i < persons.size(); ++i)
+            EXPECT_EQ(persons[i].Field(CPerson::FirstName), c.firstNames[i]) << c.name << " contact " << i;
     }
+    std::vector<CPerson> persons;
+    datafile::ReadPersons("\xFF\xFF\xFF\xFF\xFF\xFF\x03" "Bob\x02" "Li"s, persons);
+    ASSERT_EQ(persons.size(), 1u);
+    EXPECT_EQ(persons[0].Field(CPerson::LastName), "Li");
 }
 
 TEST(DataFile, FileOfAnotherWriterWritesBackByteForByte)
@@ -193,6 +206,19 @@ TEST(DataFile, WideCountOfAnotherWriterWritesBackByteForByte)
     EXPECT_EQ(persons.front().Field(CPerson::FirstName), "Orla");
     EXPECT_EQ(persons.back().Field(CPerson::Notes), "end");
     EXPECT_EQ(datafile::WritePersons(persons), original);
+}
+
+TEST(DataFile, LongerPrefixesThanNeededAreWrittenBackInTheShortForms)
+{
+    // Ann with a three-byte prefix, Lee with a seven-byte one, the rest empty.
+    const std::string original = "\x01\x00"s + "\xFF\x03\x00" "Ann"s + "\xFF\xFF\xFF\x03\x00\x00\x00" "Lee"s
+                                 + std::string(27, '\0');
+    std::vector<CPerson> persons;
+    ASSERT_EQ(datafile::ReadPersons(original, persons), LoadStatus::Ok);
+    ASSERT_EQ(persons.size(), 1u);
+    EXPECT_EQ(persons[0].Field(CPerson::FirstName), "Ann");
+    EXPECT_EQ(persons[0].Field(CPerson::LastName), "Lee");
+    EXPECT_EQ(datafile::WritePersons(persons), "\x01\x00\x03" "Ann\x03" "Lee"s + std::string(27, '\0'));
 }
 
 TEST(DataFile, Utf16FieldsAreReadAsUtf8AndWrittenBackAs8Bit)

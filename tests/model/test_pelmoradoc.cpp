@@ -291,20 +291,25 @@ TEST(DocumentLoad, RunningOutOfMemoryIsReportedAndWhatWasReadStays)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Pelmora.dat"));
-    constexpr std::uint32_t kCount = 2000000; // 58 MB on disk, about 2 GB in memory
+    // 1,000,000 contacts of 29 one-letter fields: 58 MB on disk, about 104 MB in
+    // memory, more than the room the child is given beside the file's bytes.
+    constexpr std::uint32_t kCount = 1000000;
     {
         std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
-        const char head[] = {'\xff', '\xff', '\x80', '\x84', '\x1e', '\x00', '\x03', 'A', 'n', 'n'};
+        const char head[] = {'\xff', '\xff', '\x40', '\x42', '\x0f', '\x00', '\x03', 'A', 'n', 'n'};
         out.write(head, sizeof head);
-        const std::string zeros(std::size_t{kCount} * CPerson::kFieldCount - 1, '\0');
-        out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+        std::string letters;
+        for (std::size_t i = 0; i < std::size_t{kCount} * CPerson::kFieldCount - 1; ++i)
+            letters += "\x01x";
+        out.write(letters.data(), static_cast<std::streamsize>(letters.size()));
     }
+    const qint64 originalSize = QFileInfo(path).size();
     const std::string result = childprocess::Run([&] {
         MessageLog log;
         std::ifstream statm("/proc/self/statm");
         unsigned long pages = 0;
         statm >> pages;
-        const rlim_t room = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (400u << 20);
+        const rlim_t room = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (120u << 20);
         const rlimit limit{room, room};
         setrlimit(RLIMIT_AS, &limit);
 
@@ -323,8 +328,8 @@ TEST(DocumentLoad, RunningOutOfMemoryIsReportedAndWhatWasReadStays)
         return outcome;
     });
     EXPECT_EQ(result, "opened\nOut of memory.\nsome read\nAnn\nsaved");
-    EXPECT_EQ(QFileInfo(path + QStringLiteral(".damaged")).size(), 6 + qint64{kCount} * CPerson::kFieldCount + 3);
-    EXPECT_EQ(QFileInfo(path).size(), 2 + 4 + 28);
+    EXPECT_EQ(QFileInfo(path + QStringLiteral(".damaged")).size(), originalSize);
+    EXPECT_EQ(QFileInfo(path).size(), 2 + 4 + 2 * 28);
 }
 
 } // namespace

@@ -263,6 +263,65 @@ TEST(ListCtrlSort, SortsByItemDataAndRowsKeepTheirStates)
     EXPECT_EQ(w.list->GetItemText(3, 1), QStringLiteral("kept"));
 }
 
+TEST(ListCtrlSort, ArrangeTakesOnlyAPermutationAndRowsKeepTheirStates)
+{
+    ListWindow w(4);
+    w.list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);  // data 100
+    w.list->SetItemText(0, 1, QStringLiteral("kept"));
+    for (const std::vector<std::uint32_t>& bad : {std::vector<std::uint32_t>{0, 1, 2}, {0, 1, 2, 4}, {0, 1, 1, 3}})
+        EXPECT_FALSE(w.list->ArrangeItems(bad));
+    EXPECT_EQ(w.list->GetItemData(0), 100u) << "a refused order moves nothing";
+
+    ASSERT_TRUE(w.list->ArrangeItems({2, 0, 3, 1}));
+    const std::uint32_t expected[] = {102, 100, 103, 101};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w.list->GetItemData(i), expected[i]);
+    EXPECT_EQ(w.list->GetNextItem(-1, LVNI_FOCUSED), 1);
+    EXPECT_EQ(w.Selected(), (std::vector<int>{1}));
+    EXPECT_EQ(w.list->GetItemText(1, 1), QStringLiteral("kept"));
+}
+
+// The selected rows as a walk over every row sees them, against what the list
+// answers without walking: through selecting, deleting, moving and clearing rows.
+TEST(ListCtrlSelection, CountAndFirstSelectedFollowEveryChange)
+{
+    for (const unsigned style : {0u, LVS_SINGLESEL}) {
+        SCOPED_TRACE(style ? "single selection" : "multiple selection");
+        ListWindow w(6, style);
+        auto expectConsistent = [&w](const char* step) {
+            SCOPED_TRACE(step);
+            int count = 0;
+            int first = -1;
+            for (int row = 0; row < w.list->GetItemCount(); ++row)
+                if (w.list->GetItemState(row, LVIS_SELECTED)) {
+                    ++count;
+                    first = first < 0 ? row : first;
+                }
+            EXPECT_EQ(w.list->GetSelectedCount(), count);
+            EXPECT_EQ(w.list->GetNextItem(-1, LVNI_SELECTED), first);
+        };
+        expectConsistent("nothing selected");
+        w.list->SetItemState(4, LVIS_SELECTED, LVIS_SELECTED);
+        w.list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+        w.list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+        expectConsistent("two rows selected, one twice");
+        QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, w.RowPoint(5));
+        expectConsistent("a click selects one row only");
+        EXPECT_EQ(w.Selected(), (std::vector<int>{5}));
+        w.list->SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+        expectConsistent("all rows selected");
+        w.list->DeleteItem(0);
+        w.list->SetItemState(1, 0, LVIS_SELECTED);
+        expectConsistent("a selected row deleted, another unselected");
+        ASSERT_TRUE(w.list->SortItems([](std::uint32_t a, std::uint32_t b) { return int(b) - int(a); }));
+        expectConsistent("rows sorted");
+        w.list->DeleteAllItems();
+        expectConsistent("rows cleared");
+        w.list->InsertItem(0, 7u);
+        expectConsistent("a new row");
+    }
+}
+
 TEST(ListCtrlPaint, OnlyVisibleRowsAreDrawnAndNoneWhileRedrawIsOff)
 {
     ListWindow w(100000);

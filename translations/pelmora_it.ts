@@ -470,6 +470,46 @@ Close without saving? Your changes will be lost.</source>
 
 Chiudere senza salvare? Le modifiche andranno perse.</translation>
     </message>
+    <message>
+        <source>Import file could not be opened</source>
+        <translation>Impossibile aprire il file da importare</translation>
+    </message>
+    <message>
+        <source>Importing %1...</source>
+        <translation>Importazione di %1...</translation>
+    </message>
+    <message>
+        <source>An error occurred while reading %1.</source>
+        <translation>Si è verificato un errore durante la lettura di %1.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to import all of %1.</source>
+        <translation>Memoria insufficiente per importare tutto %1.</translation>
+    </message>
+    <message>
+        <source>Import of %1 contacts</source>
+        <translation>Importazione di %1 contatti</translation>
+    </message>
+    <message>
+        <source>New Contact</source>
+        <translation>Nuovo contatto</translation>
+    </message>
+    <message>
+        <source>Delete of %1</source>
+        <translation>Eliminazione di %1</translation>
+    </message>
+    <message>
+        <source>Edit of %1</source>
+        <translation>Modifica di %1</translation>
+    </message>
+    <message>
+        <source>Undid %1</source>
+        <translation>Annullato: %1</translation>
+    </message>
+    <message>
+        <source>Redid %1</source>
+        <translation>Ripetuto: %1</translation>
+    </message>
 </context>
 <context>
     <name>CPelmoraView</name>

@@ -156,7 +156,7 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
         return DecodedImportStream(std::move(file));
     };
     if (!open()) {
-        msgbox::Show(QStringLiteral("Import file could not be opened"));
+        msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "Import file could not be opened"));
         return;
     }
 
@@ -181,7 +181,7 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
     std::unique_ptr<Progress> progress;
     const auto report = [&](std::size_t) {
         if (!progress)
-            progress = std::make_unique<Progress>(DialogParent(), QStringLiteral("Importing %1...").arg(fileName),
+            progress = std::make_unique<Progress>(DialogParent(), QCoreApplication::translate("CPelmoraDoc", "Importing %1...").arg(fileName),
                                                   info.size());
         if (!progress->Due())
             return !progress->Cancelled();
@@ -196,9 +196,9 @@ void CPelmoraDoc::ImportCsvFile(const QString& path)
     CsvImporter::Result result = CsvImporter::Run(open, ask, report);
     progress.reset();
     if (result.readError)
-        msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
+        msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
     if (result.outOfMemory)
-        msgbox::Show(QStringLiteral("There is not enough memory to import all of %1.").arg(path), msgbox::MB_ICONWARNING);
+        msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "There is not enough memory to import all of %1.").arg(path), msgbox::MB_ICONWARNING);
     if (result.outcome == CsvImporter::Outcome::Imported)
         ImportContacts(std::move(result.persons), result.summary, fileName);
 }
@@ -245,7 +245,7 @@ void CPelmoraDoc::ImportVCardFile(const QString& path)
     const QFileInfo info(path);
     auto file = std::make_unique<std::ifstream>(QFile::encodeName(path).toStdString(), std::ios::in | std::ios::binary);
     if (!file->is_open() || info.isDir()) {
-        msgbox::Show(QStringLiteral("Import file could not be opened"));
+        msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "Import file could not be opened"));
         return;
     }
     const std::unique_ptr<std::istream> in = DecodedImportStream(std::move(file));
@@ -254,7 +254,7 @@ void CPelmoraDoc::ImportVCardFile(const QString& path)
     std::unique_ptr<Progress> progress;
     reader.AppendCards(persons, [&](std::size_t bytesRead) {
         if (!progress)
-            progress = std::make_unique<Progress>(DialogParent(), QStringLiteral("Importing %1...").arg(info.fileName()),
+            progress = std::make_unique<Progress>(DialogParent(), QCoreApplication::translate("CPelmoraDoc", "Importing %1...").arg(info.fileName()),
                                                   info.size());
         // Read bytes are UTF-8 after any UTF-16 decoding: never past the file's size.
         return progress->Update(std::min<qint64>(static_cast<qint64>(bytesRead), info.size()));
@@ -263,7 +263,7 @@ void CPelmoraDoc::ImportVCardFile(const QString& path)
     if (reader.Stopped())
         return; // cancelled: nothing is imported
     if (reader.ReadError())
-        msgbox::Show(QStringLiteral("An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
+        msgbox::Show(QCoreApplication::translate("CPelmoraDoc", "An error occurred while reading %1.").arg(path), msgbox::MB_ICONWARNING);
     const ImportSummary summary = SummaryOf(reader, persons.size());
     ImportContacts(std::move(persons), summary, info.fileName());
 }
@@ -283,7 +283,7 @@ void CPelmoraDoc::ImportContacts(std::vector<CPerson> contacts, const ImportSumm
     const std::string text = summary.Text(fileName.toUtf8().toStdString());
     // Nothing to add is no step (and no change to save).
     if (!contacts.empty()) {
-        const QString step = QStringLiteral("Import of %1 contacts").arg(contacts.size());
+        const QString step = QCoreApplication::translate("CPelmoraDoc", "Import of %1 contacts").arg(contacts.size());
         m_undo.push(new InsertContactsCommand(*this, m_arrPersons.size(), std::move(contacts), step));
         // An import is a large change: it is kept on disk at once.
         SetModifiedFlag(true, Change::Bulk);
@@ -295,14 +295,14 @@ void CPelmoraDoc::AddContact(CPerson contact)
 {
     std::vector<CPerson> one;
     one.push_back(std::move(contact));
-    m_undo.push(new InsertContactsCommand(*this, m_arrPersons.size(), std::move(one), QStringLiteral("New Contact")));
+    m_undo.push(new InsertContactsCommand(*this, m_arrPersons.size(), std::move(one), QCoreApplication::translate("CPelmoraDoc", "New Contact")));
 }
 
 void CPelmoraDoc::RemoveContact(std::size_t position, int listRow)
 {
     if (position >= m_arrPersons.size())
         return;
-    const QString step = QStringLiteral("Delete of %1").arg(NameOf(m_arrPersons[position]));
+    const QString step = QCoreApplication::translate("CPelmoraDoc", "Delete of %1").arg(NameOf(m_arrPersons[position]));
     m_undo.push(new RemoveContactCommand(*this, position, listRow, step));
 }
 
@@ -310,7 +310,7 @@ void CPelmoraDoc::ReplaceContact(std::size_t position, CPerson contact)
 {
     if (position >= m_arrPersons.size() || m_arrPersons[position] == contact)
         return;
-    const QString step = QStringLiteral("Edit of %1").arg(NameOf(contact));
+    const QString step = QCoreApplication::translate("CPelmoraDoc", "Edit of %1").arg(NameOf(contact));
     m_undo.push(new ReplaceContactCommand(*this, position, std::move(contact), step));
 }
 
@@ -320,7 +320,7 @@ void CPelmoraDoc::OnUndo()
         return;
     const QString text = m_undo.undoText();
     m_undo.undo();
-    ReportStatus(QStringLiteral("Undid %1").arg(text));
+    ReportStatus(QCoreApplication::translate("CPelmoraDoc", "Undid %1").arg(text));
 }
 
 void CPelmoraDoc::OnRedo()
@@ -329,7 +329,7 @@ void CPelmoraDoc::OnRedo()
         return;
     const QString text = m_undo.redoText();
     m_undo.redo();
-    ReportStatus(QStringLiteral("Redid %1").arg(text));
+    ReportStatus(QCoreApplication::translate("CPelmoraDoc", "Redid %1").arg(text));
 }
 
 void CPelmoraDoc::ContactsChanged(const ContactChange& change)

@@ -23,6 +23,13 @@ Restano in memoria; la prossima modifica riprova a salvarle.</translation>
     </message>
 </context>
 <context>
+    <name>Autostart</name>
+    <message>
+        <source>Unable to create %1.</source>
+        <translation>Impossibile creare %1.</translation>
+    </message>
+</context>
+<context>
     <name>AutostartCommand</name>
     <message>
         <source>Unable to change %1.
@@ -441,6 +448,10 @@ Aprire quel file con Ctrl+O per recuperarli.</translation>
         <translation>Impossibile aprire %1.
 %2</translation>
     </message>
+    <message>
+        <source>Unable to load pelmora icon.</source>
+        <translation>Impossibile caricare l'icona di Pelmora.</translation>
+    </message>
 </context>
 <context>
     <name>CPelmoraDoc</name>
@@ -510,6 +521,18 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
         <source>Redid %1</source>
         <translation>Ripetuto: %1</translation>
     </message>
+    <message>
+        <source>Imported %1 contacts from %2</source>
+        <translation>Importati %1 contatti da %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 e altri %2</translation>
+    </message>
+    <message>
+        <source>%1; not imported: %2</source>
+        <translation>%1; non importati: %2</translation>
+    </message>
 </context>
 <context>
     <name>CPelmoraView</name>
@@ -524,6 +547,10 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     <message>
         <source>%1 of %2 contacts</source>
         <translation>%1 di %2 contatti</translation>
+    </message>
+    <message>
+        <source>the clipboard</source>
+        <translation>gli Appunti</translation>
     </message>
 </context>
 <context>
@@ -727,6 +754,19 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     <message>
         <source>Unable to dial the number</source>
         <translation>Impossibile comporre il numero</translation>
+    </message>
+</context>
+<context>
+    <name>DataLocation</name>
+    <message>
+        <source>%1 is not a directory.</source>
+        <translation>%1 non è una cartella.</translation>
+    </message>
+    <message>
+        <source>Unable to create %1.
+%2</source>
+        <translation>Impossibile creare %1.
+%2</translation>
     </message>
 </context>
 <context>

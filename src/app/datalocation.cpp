@@ -1,5 +1,6 @@
 #include "app/datalocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,14 +19,14 @@ bool MakePrivateDirectory(const QString& dir, QString* error)
     if (info.isDir())
         return true;
     if (info.exists()) {
-        *error = QStringLiteral("%1 is not a directory.").arg(dir);
+        *error = QCoreApplication::translate("DataLocation", "%1 is not a directory.").arg(dir);
         return false;
     }
     const QString parent = info.absolutePath();
     if (parent != info.absoluteFilePath() && !MakePrivateDirectory(parent, error))
         return false;
     if (::mkdir(QFile::encodeName(dir).constData(), S_IRWXU) != 0 && errno != EEXIST) {
-        *error = QStringLiteral("Unable to create %1.\n%2").arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QCoreApplication::translate("DataLocation", "Unable to create %1.\n%2").arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;

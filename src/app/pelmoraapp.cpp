@@ -61,7 +61,7 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
 
     m_hIcon = icons::Bundled(QStringLiteral("pelmora"));
     if (m_hIcon.isNull()) {
-        msgbox::Show(QStringLiteral("Unable to load pelmora icon."));
+        msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Unable to load pelmora icon."));
         return false;
     }
 

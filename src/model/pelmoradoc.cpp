@@ -278,9 +278,29 @@ void CPelmoraDoc::ImportVCardText(std::string_view text, const QString& source)
     ImportContacts(std::move(persons), summary, source);
 }
 
+namespace {
+
+// The status bar's account of an import, in the user's language.
+QString SummaryText(const ImportSummary& summary, const QString& fileName)
+{
+    constexpr std::size_t kNamed = 5;
+    QString text = QCoreApplication::translate("CPelmoraDoc", "Imported %1 contacts from %2").arg(summary.imported).arg(fileName);
+    if (summary.notImported.empty())
+        return text;
+    QStringList named;
+    for (std::size_t i = 0; i < summary.notImported.size() && i < kNamed; ++i)
+        named << QString::fromStdString(summary.notImported[i]);
+    QString skipped = named.join(QStringLiteral(", "));
+    if (summary.notImported.size() > kNamed)
+        skipped = QCoreApplication::translate("CPelmoraDoc", "%1 and %2 more").arg(skipped).arg(summary.notImported.size() - kNamed);
+    return QCoreApplication::translate("CPelmoraDoc", "%1; not imported: %2").arg(text, skipped);
+}
+
+} // namespace
+
 void CPelmoraDoc::ImportContacts(std::vector<CPerson> contacts, const ImportSummary& summary, const QString& fileName)
 {
-    const std::string text = summary.Text(fileName.toUtf8().toStdString());
+    const QString text = SummaryText(summary, fileName);
     // Nothing to add is no step (and no change to save).
     if (!contacts.empty()) {
         const QString step = QCoreApplication::translate("CPelmoraDoc", "Import of %1 contacts").arg(contacts.size());
@@ -288,7 +308,7 @@ void CPelmoraDoc::ImportContacts(std::vector<CPerson> contacts, const ImportSumm
         // An import is a large change: it is kept on disk at once.
         SetModifiedFlag(true, Change::Bulk);
     }
-    ReportStatus(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    ReportStatus(text);
 }
 
 void CPelmoraDoc::AddContact(CPerson contact)

@@ -1,5 +1,6 @@
 #include "platform/autostart.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,7 +131,7 @@ QStringList SplitExecLine(const QString& exec)
 bool Write(const QString& path, const Entry& entry, QString* error)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        *error = QStringLiteral("Unable to create %1.").arg(QFileInfo(path).absolutePath());
+        *error = QCoreApplication::translate("Autostart", "Unable to create %1.").arg(QFileInfo(path).absolutePath());
         return false;
     }
     QSaveFile file(path);

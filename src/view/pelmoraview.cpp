@@ -414,7 +414,7 @@ void CPelmoraView::OnEditPaste()
     const std::string bytes = contactclipboard::ClipboardVCardBytes();
     if (!doc || bytes.empty())
         return;
-    doc->ImportVCardText(bytes, QStringLiteral("the clipboard"));
+    doc->ImportVCardText(bytes, QCoreApplication::translate("CPelmoraView", "the clipboard"));
 }
 
 void CPelmoraView::OnExport(contactexport::Format format)

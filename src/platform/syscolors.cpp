@@ -53,8 +53,9 @@ double Luminance(const QColor& c)
 
 double ContrastRatio(const QColor& a, const QColor& b)
 {
-    const auto [dark, light] = std::minmax(Luminance(a), Luminance(b));
-    return (light + 0.05) / (dark + 0.05);
+    const double first = Luminance(a);
+    const double second = Luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 bool IsDarkPalette(const QColor& base, const QColor& text)

@@ -408,10 +408,13 @@ int CsvLayout::PlacedFieldCount() const
 
 void CsvLayout::Apply(const std::vector<std::string>& cells, CPerson& person, std::vector<bool>& unplaced) const
 {
-    person.Clear();
+    // The plain placements build the contact in one go: a contact is one block,
+    // which every single SetField would build again.
+    CPerson::Fields fields{};
     for (const Placement& placement : m_set)
         if (placement.column < cells.size() && !cells[placement.column].empty())
-            person.SetField(placement.field, cells[placement.column]);
+            fields[static_cast<std::size_t>(placement.field - 1)] = cells[placement.column];
+    person.SetFields(fields);
     for (const Placement& placement : m_appendLine)
         AppendLine(person, placement.field, Cell(cells, placement.column));
     for (const Placement& placement : m_ifEmpty) {

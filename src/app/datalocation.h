@@ -9,7 +9,7 @@
 namespace datalocation {
 
 // $XDG_DATA_HOME/Pelmora, or ~/.local/share/Pelmora when XDG_DATA_HOME is unset,
-// empty or relative (the base directory specification ignores relative paths).
+// empty or relative (XDG ignores relative values of these variables).
 QString UserDataDirectory();
 
 // The absolute directory that holds the data file for options. Directories the

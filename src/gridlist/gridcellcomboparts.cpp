@@ -110,18 +110,13 @@ void CGridCellComboEdit::focusOutEvent(QFocusEvent* event)
 
 void CGridCellComboEdit::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton) {
-        grideditmenu::Track(*this, event->globalPosition().toPoint());
-        return;
-    }
-    QLineEdit::mousePressEvent(event);
+    if (!grideditmenu::OnPress(*this, *event))
+        QLineEdit::mousePressEvent(event);
 }
 
 void CGridCellComboEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (event->reason() == QContextMenuEvent::Keyboard)
-        grideditmenu::Track(*this, mapToGlobal(cursorRect().bottomLeft()));
-    event->accept();
+    grideditmenu::OnContextMenu(*this, *event, mapToGlobal(cursorRect().bottomLeft()));
 }
 
 void CGridCellComboEdit::mouseDoubleClickEvent(QMouseEvent* event)

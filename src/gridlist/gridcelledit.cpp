@@ -189,19 +189,13 @@ void CGridCellEdit::focusOutEvent(QFocusEvent* event)
 
 void CGridCellEdit::mousePressEvent(QMouseEvent* event)
 {
-    // The right button opens the menu and leaves the caret where it is.
-    if (event->button() == Qt::RightButton) {
-        grideditmenu::Track(*this, event->globalPosition().toPoint());
-        return;
-    }
-    QLineEdit::mousePressEvent(event);
+    if (!grideditmenu::OnPress(*this, *event))
+        QLineEdit::mousePressEvent(event);
 }
 
 void CGridCellEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (event->reason() == QContextMenuEvent::Keyboard)
-        grideditmenu::Track(*this, mapToGlobal(cursorRect().bottomLeft()));
-    event->accept();
+    grideditmenu::OnContextMenu(*this, *event, mapToGlobal(cursorRect().bottomLeft()));
 }
 
 void CGridCellEdit::mouseDoubleClickEvent(QMouseEvent* event)

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace grideditmenu {
@@ -52,6 +54,21 @@ void Track(QLineEdit& edit, QPoint globalPos)
     const int chosen = menu.TrackPopupMenu(globalPos);
     if (target && chosen)
         Run(*target, chosen);
+}
+
+bool OnPress(QLineEdit& edit, const QMouseEvent& event)
+{
+    if (event.button() != Qt::RightButton)
+        return false;
+    Track(edit, event.globalPosition().toPoint());
+    return true;
+}
+
+void OnContextMenu(QLineEdit& edit, QContextMenuEvent& event, QPoint caretGlobal)
+{
+    if (event.reason() == QContextMenuEvent::Keyboard)
+        Track(edit, caretGlobal);
+    event.accept();
 }
 
 } // namespace grideditmenu

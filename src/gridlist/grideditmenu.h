@@ -4,7 +4,9 @@
 
 #include <QPoint>
 
+class QContextMenuEvent;
 class QLineEdit;
+class QMouseEvent;
 
 namespace grideditmenu {
 
@@ -14,5 +16,11 @@ bool IsEnabled(const QLineEdit& edit, int id);
 bool Run(QLineEdit& edit, int id);
 // Shows the menu at globalPos and runs the chosen command on edit.
 void Track(QLineEdit& edit, QPoint globalPos);
+
+// The editors' own handling of the two ways the menu is asked for: a right-button
+// press opens it and leaves the caret where it is (true: the press is taken), and
+// the Menu key opens it at caretGlobal (under the caret).
+bool OnPress(QLineEdit& edit, const QMouseEvent& event);
+void OnContextMenu(QLineEdit& edit, QContextMenuEvent& event, QPoint caretGlobal);
 
 } // namespace grideditmenu

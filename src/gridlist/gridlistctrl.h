@@ -272,6 +272,8 @@ protected:
     // Row drawing helpers (gridlistdraw.cpp).
     struct RowPaint;
     bool IsRowSelected(unsigned state) const;
+    // The images' blend colour and style for the row's state (cut, selected).
+    void ChooseImageStyle(RowPaint& row) const;
     // A question about one drawn row, for the column nColumnId.
     GRIDCELLREQUEST RowRequest(const RowPaint& row, int nKind, int nColumnId) const;
     bool AskCellFormat(RowPaint& row, int nColumnId);

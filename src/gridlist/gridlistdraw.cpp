@@ -173,6 +173,17 @@ void CGridListCtrl::DrawBackground(RowPaint& row)
     row.dc.SetBkColor(row.crRowBk);
 }
 
+void CGridListCtrl::ChooseImageStyle(RowPaint& row) const
+{
+    row.crImageFg = m_crBk;
+    if (row.state & LVIS_CUT)
+        row.imageStyle = ILD_TRANSPARENT | ILD_BLEND50;
+    else if (row.bSelected) {
+        row.crImageFg = m_crHighlight;
+        row.imageStyle = ILD_TRANSPARENT | ILD_BLEND50;
+    }
+}
+
 void CGridListCtrl::DrawItem(const DrawItemStruct& item)
 {
     if (m_pCategorySet) {
@@ -207,13 +218,7 @@ void CGridListCtrl::DrawItem(const DrawItemStruct& item)
     const QColor oldText = dc.SetTextColor(row.crBase);
     const QColor oldBk = dc.GetBkColor();
     dc.SetBkMode(TRANSPARENT);
-    row.crImageFg = m_crBk;
-    if (row.state & LVIS_CUT)
-        row.imageStyle = ILD_TRANSPARENT | ILD_BLEND50;
-    else if (row.bSelected) {
-        row.crImageFg = m_crHighlight;
-        row.imageStyle = ILD_TRANSPARENT | ILD_BLEND50;
-    }
+    ChooseImageStyle(row);
     // 4. Background.
     DrawBackground(row);
     // 5, 6. State image; small image, raised by half the band.
@@ -401,13 +406,7 @@ void CGridListCtrl::DrawCategoryItem(const DrawItemStruct& item)
     const QColor oldText = dc.SetTextColor(row.crBase);
     const QColor oldBk = dc.GetBkColor();
     dc.SetBkMode(TRANSPARENT);
-    row.crImageFg = m_crBk;
-    if (row.state & LVIS_CUT)
-        row.imageStyle = ILD_TRANSPARENT | ILD_BLEND50;
-    else if (row.bSelected) {
-        row.crImageFg = m_crHighlight;
-        row.imageStyle = ILD_TRANSPARENT | ILD_BLEND50;
-    }
+    ChooseImageStyle(row);
 
     if (category >= 0) {
         // A category row: its expand button, its caption and one line under it.

@@ -149,6 +149,8 @@ private:
     void ScheduleFlush();
     void Flush();
 
+    // The registry's key: widget() no longer names the list while Qt deletes
+    // this interface after the list itself has gone.
     const ListCtrl* m_list;
     mutable std::map<std::pair<int, int>, QAccessible::Id> m_cells;
     std::vector<std::pair<int, bool>> m_selectionChanges;

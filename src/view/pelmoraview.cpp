@@ -14,9 +14,11 @@
 #include "view/contactlistctrl.h"
 #include "view/quickfindwnd.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMainWindow>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <array>
@@ -59,6 +61,22 @@ const QColor kPhoneTeal(0, 150, 150);
 QColor ReadableCellColor(const QColor& color)
 {
     return ReadableOn(color, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT));
+}
+
+// The two colours for the palette in use, worked out once per palette rather
+// than for every cell drawn.
+const QColor& CellColor(const QColor& specified)
+{
+    static QPalette palette;
+    static QColor link, phone;
+    static bool known = false;
+    if (!known || QApplication::palette() != palette) {
+        palette = QApplication::palette();
+        link = ReadableCellColor(kLinkBlue);
+        phone = ReadableCellColor(kPhoneTeal);
+        known = true;
+    }
+    return specified == kPhoneTeal ? phone : link;
 }
 
 bool IsLinkColumn(int id) { return id == CPerson::Email || id == CPerson::PersonalWebPage || id == CPerson::BusinessWebPage; }
@@ -291,10 +309,10 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
     switch (request.nKind) {
     case GCR_CELLFORMAT:
         if (IsLinkColumn(request.nColumnId)) {
-            request.crText = ReadableCellColor(kLinkBlue);
+            request.crText = CellColor(kLinkBlue);
             request.nFlags = GCF_USE_COLOR;
         } else if (IsPhoneColumn(request.nColumnId)) {
-            request.crText = ReadableCellColor(kPhoneTeal);
+            request.crText = CellColor(kPhoneTeal);
             request.nFlags = GCF_FONT_BOLD | GCF_USE_COLOR;
         } else {
             request.hFont = &m_fontCells;
@@ -307,7 +325,7 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
     case GCR_PREVIEW: {
         const auto& persons = GetDocument()->m_arrPersons;
         if (request.pDC && request.dwItemData >= 1 && request.dwItemData <= persons.size()) {
-            const QColor previous = request.pDC->SetTextColor(ReadableCellColor(kLinkBlue));
+            const QColor previous = request.pDC->SetTextColor(CellColor(kLinkBlue));
             // The band spans every column of the row; the notes are broken into
             // lines at the part of it that is in view, so that they can be read.
             Rect area = request.rcArea;
@@ -339,7 +357,7 @@ bool CPelmoraView::event(QEvent* event)
         GRIDCELLREQUEST& request = message->Request();
         if (request.nKind == GCR_CELLFORMAT) {
             if (IsLinkColumn(request.nColumnId)) {
-                request.crText = ReadableCellColor(kLinkBlue);
+                request.crText = CellColor(kLinkBlue);
                 request.nFlags = GCF_USE_COLOR;
             }
             message->nResult = 1;

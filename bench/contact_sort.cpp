@@ -3,9 +3,11 @@
 // Last Name while the rows are grouped by the first letter of the Last Name.
 // Before each timed sort the rows are put in First Name order (untimed), so that
 // every sort starts from rows whose contacts lie scattered in the collection, as
-// after the user's previous sort.
+// after the user's previous sort. The contacts are loaded from a data file, so
+// that they lie in memory as they do after the program has started.
 
 #include "gridlist/gridcategoryset.h"
+#include "model/datafile.h"
 #include "model/pelmoradoc.h"
 #include "model_contacts.h"
 #include "platform/profilestore.h"
@@ -27,7 +29,7 @@ struct BenchView {
 
     BenchView()
     {
-        doc.m_arrPersons = benchdata::ContactMaker().Make(kContacts);
+        datafile::ReadPersons(datafile::WritePersons(benchdata::ContactMaker().Make(kContacts)), doc.m_arrPersons);
         doc.AddView(view.get());
         view->resize(1200, 720);
         view->OnInitialUpdate();

@@ -140,7 +140,11 @@ CsvImporter::Result CsvImporter::Run(const Opener& open, const AskMapping& ask, 
     std::vector<std::string> cells;
     try {
         while (parser->ReadCells(cells, layout.ColumnCount())) {
-            layout.Apply(cells, result.persons.emplace_back(), unplaced);
+            // Built before it is added, so that memory running out while it is
+            // built leaves no blank or half-built contact behind.
+            CPerson person;
+            layout.Apply(cells, person, unplaced);
+            result.persons.push_back(std::move(person));
             if (progress && result.persons.size() % kProgressEvery == 0 && !progress(result.persons.size())) {
                 result.persons.clear();
                 result.outcome = Outcome::Cancelled;

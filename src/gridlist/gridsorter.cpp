@@ -72,9 +72,8 @@ void CGridSorter::Sort(bool bAscending)
     }
     gridradix::StableSort(entries);
     if (!m_keys.PrefixDecides()) {
-        const int sign = bAscending ? 1 : -1;
-        const auto less = [this, sign](const gridradix::Entry& x, const gridradix::Entry& y) {
-            return sign * m_keys.Compare(x.index, y.index) < 0;
+        const auto less = [this, bAscending](const gridradix::Entry& x, const gridradix::Entry& y) {
+            return bAscending ? m_keys.Compare(x.index, y.index) < 0 : m_keys.Compare(y.index, x.index) < 0;
         };
         for (auto run = entries.begin(); run != entries.end();) {
             const auto end = std::find_if(run + 1, entries.end(),

@@ -83,7 +83,6 @@ const QColor& CellColor(const QColor& specified)
 bool IsLinkColumn(int id) { return id == CPerson::Email || id == CPerson::PersonalWebPage || id == CPerson::BusinessWebPage; }
 bool IsPhoneColumn(int id) { return id == CPerson::HomePhone || id == CPerson::BusinessPhone; }
 
-// The text of a cell: the field, the first line of a street, or the row number.
 bool IsFieldColumn(int columnId) { return columnId >= 1 && columnId <= CPerson::kFieldCount; }
 
 // The bytes a field column shows: the field, or the first line of a street.
@@ -95,6 +94,7 @@ std::string_view CellBytes(const CPerson& person, int columnId)
     return field;
 }
 
+// The text of a cell: the field, the first line of a street, or the row number.
 QString CellText(const CPerson& person, int columnId, int row, std::uint32_t itemData)
 {
     if (columnId == 0)

@@ -49,10 +49,15 @@ struct BenchView {
     void Paint() { view->List().viewport()->render(&canvas); }
 };
 
+// Made on first use and destroyed in main, while the application object still
+// exists: widgets must not outlive it.
+std::unique_ptr<BenchView> g_view;
+
 BenchView& View()
 {
-    static BenchView bench(kContacts);
-    return bench;
+    if (!g_view)
+        g_view = std::make_unique<BenchView>(kContacts);
+    return *g_view;
 }
 
 // From no search text to text: the filter, the rows and one painted page.
@@ -209,6 +214,7 @@ int main(int argc, char** argv)
     ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_view.reset();
     benchmark::Shutdown();
     return 0;
 }

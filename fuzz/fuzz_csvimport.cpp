@@ -1,8 +1,10 @@
 // libFuzzer target: the CSV parser on arbitrary bytes, read once through the
 // normal window and once through a tiny one (record by record, or all at once into
-// the collection); both must give the same contacts.
+// the collection); both must give the same contacts. The cells read as views
+// must be the cells read as copies.
 #include "model/csvparser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -66,6 +68,28 @@ Import Run(const char* data, std::size_t size, std::size_t window, bool appendAl
     return result;
 }
 
+// The cells of every record read as views (the small window) and as copies (the
+// normal one) must be the same, as must the ends of the file and read errors.
+void CompareCellViews(const char* data, std::size_t size, std::size_t window, std::size_t maxColumns)
+{
+    MemoryBuffer copiedBuffer(data, size), viewedBuffer(data, size);
+    std::istream copiedIn(&copiedBuffer), viewedIn(&viewedBuffer);
+    CsvParser copying(copiedIn), viewing(viewedIn, window);
+    std::vector<std::string> copied, scratch;
+    if (copying.ReadHeaderCells(copied, maxColumns) != viewing.ReadHeaderCells(scratch, maxColumns))
+        std::abort();
+    std::vector<std::string_view> views;
+    for (;;) {
+        const bool more = copying.ReadCells(copied, maxColumns);
+        if (viewing.ReadCellViews(views, scratch, maxColumns) != more)
+            std::abort();
+        if (!more)
+            break;
+        if (views.size() != copied.size() || !std::equal(views.begin(), views.end(), copied.begin()))
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -80,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Import normal = Run(file, fileSize, CsvInput::kDefaultWindow, false);
     if (!(Run(file, fileSize, window, data[0] & 0x80) == normal))
         std::abort();
+
+    CompareCellViews(file, fileSize, window, 1 + data[0] % 40);
 
     const std::string_view text(file, fileSize);
     if (!normal.header && !text.empty() && text != "\xEF\xBB\xBF")

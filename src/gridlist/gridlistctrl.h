@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class CGridCategorySet;
@@ -37,6 +38,11 @@ constexpr std::uint32_t GLS_DEFAULT = 0x793F;
 constexpr int GCR_CELLFORMAT = 0, GCR_COMBOITEMS = 1, GCR_STORETEXT = 2, GCR_ROWEND = 3, GCR_PREVIEW = 4;
 // The preview band's text in strText, for assistive technology (no drawing context).
 constexpr int GCR_PREVIEWTEXT = 5;
+// A sort asks for the text a row's cell sorts by: the owner may answer with the
+// shown text's UTF-8 bytes in svUtf8Text (read before the next request, never
+// stored), or decline, and the shown text is asked for instead. Asked first with
+// nRow -1: an owner that declines that is not asked for the column's rows.
+constexpr int GCR_SORTTEXT = 6;
 // Answer flags of a format request.
 constexpr int GCF_FONT_BOLD = 0x01, GCF_FONT_ITALIC = 0x02, GCF_FONT_UNDERLINE = 0x04,
               GCF_USE_FONT = 0x08, GCF_USE_COLOR = 0x10;
@@ -58,6 +64,7 @@ struct GRIDCELLREQUEST {
     QColor crText;             // answer with GCF_USE_COLOR
     const QFont* hFont = nullptr;  // answer with GCF_USE_FONT; must outlive the drawing of the cell
     QString strText;
+    std::string_view svUtf8Text;   // answer of GCR_SORTTEXT
     QStringList* pItems = nullptr;
     DrawContext* pDC = nullptr;
     Rect rcArea;

@@ -1,123 +1,100 @@
 #include "gridlist/gridsorter.h"
 
 #include "gridlist/gridlistctrl.h"
+#include "gridlist/gridradixsort.h"
 
-#include <QList>
 #include <algorithm>
 #include <limits>
 
-CGridSorter::CGridSorter(CGridListCtrl* pList, int nColumn, bool bNumeric, bool bValue)
-    : m_pList(pList), m_nColumn(nColumn), m_bNumeric(bNumeric && !bValue), m_bValue(bValue)
-{
-    const int count = m_pList->GetItemCount();
-    m_keys.resize(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        Key& key = m_keys[static_cast<std::size_t>(row)];
-        key.itemData = m_pList->GetItemData(row);
-        const QString text = m_pList->GetItemText(row, m_nColumn);
-        if (m_bValue)
-            key.number = ToValue(text);
-        else if (m_bNumeric)
-            key.number = ToNumber(text);
-        else {
-            key.text = text;
-            key.folded = FoldForSort(text);
-        }
-        m_pList->SetItemData(row, static_cast<std::uint32_t>(row));
-    }
-}
-
-CGridSorter::~CGridSorter()
-{
-    for (int row = 0; row < m_pList->GetItemCount(); ++row) {
-        const std::uint32_t index = m_pList->GetItemData(row);
-        if (index < m_keys.size())
-            m_pList->SetItemData(row, m_keys[index].itemData);
-    }
-}
-
 namespace {
 
-// A row's place in the sort: a 64-bit prefix of its key that orders like the key
-// itself wherever two prefixes differ, and the key's index.
-struct SortEntry {
-    std::uint64_t prefix;
-    std::uint32_t index;
-};
-
-// The first four UTF-16 units of a folded text, high unit first, which order as
-// the folded texts compare; a shorter text is padded with zero units, which sort
-// before any other unit (a tie with a real zero unit goes to the full texts).
-std::uint64_t TextPrefix(const QString& folded)
+CGridSortKeys::Kind KindOf(bool bNumeric, bool bValue)
 {
-    std::uint64_t prefix = 0;
-    for (qsizetype i = 0; i < 4; ++i)
-        prefix = prefix << 16 | (i < folded.size() ? folded[i].unicode() : 0u);
-    return prefix;
+    if (bValue)
+        return CGridSortKeys::Kind::Value;
+    return bNumeric ? CGridSortKeys::Kind::Number : CGridSortKeys::Kind::Text;
 }
 
-// A number moved into unsigned order.
-std::uint64_t NumberPrefix(std::int32_t number)
+char32_t UnitAt(QStringView text, std::size_t n) { return text[static_cast<qsizetype>(n)].unicode(); }
+char32_t UnitAt(std::string_view text, std::size_t n) { return static_cast<unsigned char>(text[n]); }
+
+// The number at the start of text as atoi reads it, with every '.' ignored when
+// skipDots is set (the same as removing them first). Only ASCII characters take
+// part, so a text and its UTF-8 bytes give the same number.
+template <typename Text>
+std::int32_t LeadingNumber(Text text, bool skipDots)
 {
-    return static_cast<std::uint64_t>(std::int64_t{number} - std::numeric_limits<std::int32_t>::min());
+    const auto size = static_cast<std::size_t>(text.size());
+    std::size_t i = 0;
+    // The character at i after any dots to skip; 0 (which stops every step) at the end.
+    const auto current = [&]() -> char32_t {
+        while (skipDots && i < size && UnitAt(text, i) == U'.')
+            ++i;
+        return i < size ? UnitAt(text, i) : 0;
+    };
+    char32_t c = current();
+    for (; c == U' ' || (c >= 0x09 && c <= 0x0D); c = current())
+        ++i;
+    bool negative = false;
+    if (c == U'+' || c == U'-') {
+        negative = c == U'-';
+        ++i;
+        c = current();
+    }
+    std::int64_t value = 0;
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    for (; c >= U'0' && c <= U'9'; c = current()) {
+        value = std::min(kLimit, value * 10 + static_cast<std::int64_t>(c - U'0'));
+        ++i;
+    }
+    if (negative)
+        return static_cast<std::int32_t>(-value);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace
 
+CGridSorter::CGridSorter(CGridListCtrl* pList, int nColumn, bool bNumeric, bool bValue)
+    : m_pList(pList), m_keys(*pList, nColumn, KindOf(bNumeric, bValue))
+{
+}
+
 void CGridSorter::Sort(bool bAscending)
 {
-    // The rows are ordered here, as compact entries that mostly compare by their
-    // prefix alone, and moved once at the end, so that no comparison goes through
-    // the list. A stable sort of the rows as they stand: while the sort runs a
-    // row's item data is its key's index, which is also its row.
-    const bool byText = !(m_bNumeric || m_bValue);
-    std::vector<SortEntry> entries(m_keys.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Key& key = m_keys[i];
-        entries[i] = {byText ? TextPrefix(key.folded) : NumberPrefix(key.number), static_cast<std::uint32_t>(i)};
+    // The rows are ordered by a radix sort of their keys' 64-bit prefixes (turned
+    // round for a descending sort), which is stable; rows whose text prefixes tie
+    // are then put in order by their whole keys, stably. Together this is the
+    // stable sort of the rows as they stand by their keys. The rows move once.
+    std::vector<gridradix::Entry> entries(m_keys.size());
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        const std::uint64_t prefix = m_keys.Prefix(row);
+        entries[row] = {bAscending ? prefix : ~prefix, static_cast<std::uint32_t>(row)};
     }
-    const auto less = [this, byText](const SortEntry& x, const SortEntry& y) {
-        if (x.prefix != y.prefix)
-            return x.prefix < y.prefix;
-        const Key& a = m_keys[x.index];
-        const Key& b = m_keys[y.index];
-        return byText && CompareText(a.text, a.folded, b.text, b.folded) < 0;
-    };
-    if (bAscending)
-        std::stable_sort(entries.begin(), entries.end(), less);
-    else
-        std::stable_sort(entries.begin(), entries.end(), [&less](const SortEntry& x, const SortEntry& y) { return less(y, x); });
+    gridradix::StableSort(entries);
+    if (!m_keys.PrefixDecides()) {
+        const auto less = [this, bAscending](const gridradix::Entry& x, const gridradix::Entry& y) {
+            return bAscending ? m_keys.Compare(x.index, y.index) < 0 : m_keys.Compare(y.index, x.index) < 0;
+        };
+        for (auto run = entries.begin(); run != entries.end();) {
+            const auto end = std::find_if(run + 1, entries.end(),
+                                          [&run](const gridradix::Entry& entry) { return entry.key != run->key; });
+            if (end - run > 1)
+                std::stable_sort(run, end, less);
+            run = end;
+        }
+    }
     std::vector<std::uint32_t> order(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         order[i] = entries[i].index;
     m_pList->ArrangeItems(order);
 }
 
-std::int32_t CGridSorter::ToNumber(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == QLatin1Char(' ') || (text[i].unicode() >= 0x09 && text[i].unicode() <= 0x0D)))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        negative = text[i++] == QLatin1Char('-');
-    std::int64_t value = 0;
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i)
-        value = std::min(kLimit, value * 10 + (text[i].unicode() - '0'));
-    if (negative)
-        return static_cast<std::int32_t>(-value);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
-}
+std::int32_t CGridSorter::ToNumber(QStringView text) { return LeadingNumber(text, false); }
+std::int32_t CGridSorter::ToNumber(std::string_view utf8) { return LeadingNumber(utf8, false); }
+std::int32_t CGridSorter::ToValue(QStringView text) { return LeadingNumber(text, true); }
+std::int32_t CGridSorter::ToValue(std::string_view utf8) { return LeadingNumber(utf8, true); }
 
-std::int32_t CGridSorter::ToValue(const QString& text)
-{
-    QString digits = text;
-    digits.remove(QLatin1Char('.'));
-    return ToNumber(digits);
-}
-
-int CGridSorter::CompareNoCase(const QString& a, const QString& b)
+int CGridSorter::CompareNoCase(QStringView a, QStringView b)
 {
     const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; };
     const qsizetype common = std::min(a.size(), b.size());
@@ -172,9 +149,9 @@ QString CGridSorter::FoldForSort(const QString& text)
     return folded;
 }
 
-int CGridSorter::CompareText(const QString& a, const QString& foldedA, const QString& b, const QString& foldedB)
+int CGridSorter::CompareText(QStringView a, QStringView foldedA, QStringView b, QStringView foldedB)
 {
-    const int folded = QString::compare(foldedA, foldedB, Qt::CaseSensitive);
+    const int folded = foldedA.compare(foldedB, Qt::CaseSensitive);
     if (folded != 0)
         return folded;
     return CompareNoCase(a, b);

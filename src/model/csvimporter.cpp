@@ -138,9 +138,14 @@ CsvImporter::Result CsvImporter::Run(const Opener& open, const AskMapping& ask, 
     // feeds ahead would reserve a contact for every blank line of the file.
     std::vector<bool> unplaced(layout.ColumnCount(), false);
     std::vector<std::string> cells;
+    std::vector<std::string_view> views;
     try {
-        while (parser->ReadCells(cells, layout.ColumnCount())) {
-            layout.Apply(cells, result.persons.emplace_back(), unplaced);
+        while (parser->ReadCellViews(views, cells, layout.ColumnCount())) {
+            // Built before it is added, so that memory running out while it is
+            // built leaves no blank or half-built contact behind.
+            CPerson person;
+            layout.Apply(views, person, unplaced);
+            result.persons.push_back(std::move(person));
             if (progress && result.persons.size() % kProgressEvery == 0 && !progress(result.persons.size())) {
                 result.persons.clear();
                 result.outcome = Outcome::Cancelled;

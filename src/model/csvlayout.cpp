@@ -243,7 +243,7 @@ bool ContainsWord(std::string_view text, std::string_view word)
     return false;
 }
 
-std::string_view Cell(const std::vector<std::string>& cells, std::size_t column)
+std::string_view Cell(std::span<const std::string_view> cells, std::size_t column)
 {
     return column < cells.size() ? std::string_view(cells[column]) : std::string_view();
 }
@@ -406,7 +406,7 @@ int CsvLayout::PlacedFieldCount() const
 
 // ---- applying ------------------------------------------------------------------
 
-void CsvLayout::Apply(const std::vector<std::string>& cells, CPerson& person, std::vector<bool>& unplaced) const
+void CsvLayout::Apply(std::span<const std::string_view> cells, CPerson& person, std::vector<bool>& unplaced) const
 {
     // The plain placements build the contact in one go: a contact is one block,
     // which every single SetField would build again.
@@ -435,7 +435,7 @@ void CsvLayout::Apply(const std::vector<std::string>& cells, CPerson& person, st
             unplaced[column] = true;
 }
 
-void CsvLayout::PlaceGroup(const LabelledColumns& group, const std::vector<std::string>& cells, CPerson& person,
+void CsvLayout::PlaceGroup(const LabelledColumns& group, std::span<const std::string_view> cells, CPerson& person,
                            std::vector<bool>& unplaced) const
 {
     const std::string_view label = group.label == kNone ? std::string_view() : Cell(cells, group.label);

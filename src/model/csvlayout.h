@@ -7,6 +7,7 @@
 #include "model/person.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,7 @@ public:
     // Fills person (cleared first) from one record's cells (fewer or more cells
     // than columns are fine). Columns whose non-empty value found no field are
     // set in unplaced, which must hold ColumnCount() entries.
-    void Apply(const std::vector<std::string>& cells, CPerson& person, std::vector<bool>& unplaced) const;
+    void Apply(std::span<const std::string_view> cells, CPerson& person, std::vector<bool>& unplaced) const;
 
     // The field a column name suggests (its known name, else a word in it that
     // names a field in one of a few languages), kSkip when nothing fits.
@@ -59,7 +60,7 @@ private:
     // Whether name parts are placed but no display name.
     bool LacksDisplayName() const;
     bool AddGroupColumn(std::size_t column, std::string_view name);
-    void PlaceGroup(const LabelledColumns& group, const std::vector<std::string>& cells, CPerson& person,
+    void PlaceGroup(const LabelledColumns& group, std::span<const std::string_view> cells, CPerson& person,
                     std::vector<bool>& unplaced) const;
 
     std::size_t m_columnCount = 0;

@@ -280,8 +280,8 @@ const char* Find(const char* from, const char* limit, char c)
 // double quote and no line feed without a CR before it, and end right before a
 // separator or a line break, are split here: their fields are the bytes as they
 // stand (a CR LF inside quotes is the CR LF the field keeps).
-CsvParser::Split CsvParser::SplitInPlace(const char* begin, const char* limit, CPerson::Fields& fields,
-                                         std::size_t& consumed) const
+template <typename Place>
+CsvParser::Split CsvParser::SplitInPlace(const char* begin, const char* limit, Place place, std::size_t& consumed) const
 {
     const char* at = begin;
     for (std::size_t index = 0;; ++index) {
@@ -322,8 +322,7 @@ CsvParser::Split CsvParser::SplitInPlace(const char* begin, const char* limit, C
                 recordEnd = stop + 1;
             }
         }
-        if (index < m_fieldOfColumn.size() && m_fieldOfColumn[index] != 0)
-            fields[static_cast<std::size_t>(m_fieldOfColumn[index] - 1)] = std::string_view(at, static_cast<std::size_t>(textEnd - at));
+        place(index, std::string_view(at, static_cast<std::size_t>(textEnd - at)));
         if (recordEnd != nullptr) {
             consumed = static_cast<std::size_t>(recordEnd - begin);
             return Split::Done;
@@ -335,16 +334,17 @@ CsvParser::Split CsvParser::SplitInPlace(const char* begin, const char* limit, C
 // The record at the read position split where it lies in the read window (most
 // records of an export), reading on while the window has room. False, with
 // nothing read, when it does not fit or needs the field-by-field reader.
-bool CsvParser::ReadRecordInWindow(CPerson& person)
+template <typename Start, typename Place>
+bool CsvParser::SplitRecordInWindow(Start start, Place place)
 {
     for (;;) {
         const char* begin = m_input.Data();
         const std::size_t available = m_input.Available();
-        CPerson::Fields fields{};
         std::size_t consumed = 0;
-        switch (SplitInPlace(begin, begin + available, fields, consumed)) {
+        start();
+        switch (SplitInPlace(begin, begin + available, place, consumed)) {
         case Split::Done:
-            person.SetFields(fields);
+            // Skipping only moves the read position: the split bytes stay where they are.
             m_input.Skip(consumed);
             return true;
         case Split::NotHere:
@@ -355,6 +355,38 @@ bool CsvParser::ReadRecordInWindow(CPerson& person)
             break;
         }
     }
+}
+
+bool CsvParser::ReadRecordInWindow(CPerson& person)
+{
+    CPerson::Fields fields{};
+    const bool split = SplitRecordInWindow([&fields] { fields = {}; },
+                                           [this, &fields](std::size_t index, std::string_view text) {
+                                               if (index < m_fieldOfColumn.size() && m_fieldOfColumn[index] != 0)
+                                                   fields[static_cast<std::size_t>(m_fieldOfColumn[index] - 1)] = text;
+                                           });
+    if (split)
+        person.SetFields(fields);
+    return split;
+}
+
+bool CsvParser::ReadCellViews(std::vector<std::string_view>& views, std::vector<std::string>& cells,
+                              std::size_t maxColumns)
+{
+    SkipEmptyLines();
+    if (!m_input.Ensure(1))
+        return false;
+    const bool split = SplitRecordInWindow([&views] { views.clear(); },
+                                           [&views, maxColumns](std::size_t index, std::string_view text) {
+                                               if (index < maxColumns)
+                                                   views.push_back(text);
+                                           });
+    if (split)
+        return true;
+    if (!ReadCellsOfRecord(cells, maxColumns))
+        return false;
+    views.assign(cells.begin(), cells.end());
+    return true;
 }
 
 void CsvParser::SkipByteOrderMark()

@@ -63,6 +63,10 @@ public:
     // most maxColumns); its strings are reused from record to record.
     bool ReadHeaderCells(std::vector<std::string>& cells, std::size_t maxColumns);
     bool ReadCells(std::vector<std::string>& cells, std::size_t maxColumns);
+    // The same as ReadCells with the cells as views, valid until the next read:
+    // into the read window where the record stands there as its bytes (most
+    // records), else into cells, read as ReadCells reads them.
+    bool ReadCellViews(std::vector<std::string_view>& views, std::vector<std::string>& cells, std::size_t maxColumns);
 
     // The byte between fields: a comma unless set before the header is read
     // (spreadsheets of many locales write semicolons or tabs).
@@ -94,7 +98,13 @@ private:
     FieldEnd ReadPlainPart(std::string* target);
     bool AtLineBreak(std::size_t& length);
     enum class Split { Done, NotHere, NeedMore };
-    Split SplitInPlace(const char* begin, const char* limit, CPerson::Fields& fields, std::size_t& consumed) const;
+    // place(index, text) takes each field of the record, index from 0.
+    template <typename Place>
+    Split SplitInPlace(const char* begin, const char* limit, Place place, std::size_t& consumed) const;
+    // Splits the record at the read position in place, once start() has reset
+    // what place fills; false when it must be read the copying way.
+    template <typename Start, typename Place>
+    bool SplitRecordInWindow(Start start, Place place);
     bool ReadRecordInWindow(CPerson& person);
     void SkipEmptyLines();
     void SkipByteOrderMark();

@@ -88,28 +88,99 @@ std::string ComposedName(const CPerson& person)
     return name;
 }
 
-// 64-bit FNV-1a over the fields, each preceded by its length so that moving bytes
-// from one field to the next changes the result.
-std::uint64_t Hash(const CPerson& person, std::uint64_t basis)
+// The content hash of a contact: two 64-bit FNV-1a hashes over the fields with
+// different offset bases, the UID's two halves, worked out in one pass. Each
+// field is preceded by its length so that moving bytes from one field to the
+// next changes the result.
+struct ContentHash {
+    std::uint64_t high = 0xCBF29CE484222325ULL;
+    std::uint64_t low = 0x84222325CBF29CE4ULL;
+};
+
+// A final avalanche so that the two halves do not share their low bits' patterns.
+std::uint64_t Avalanche(std::uint64_t hash)
+{
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+ContentHash HashContent(const CPerson& person)
 {
     constexpr std::uint64_t kPrime = 0x100000001B3ULL;
-    std::uint64_t hash = basis;
+    ContentHash hash;
     auto mix = [&hash](unsigned char byte) {
-        hash ^= byte;
-        hash *= kPrime;
+        hash.high = (hash.high ^ byte) * kPrime;
+        hash.low = (hash.low ^ byte) * kPrime;
     };
-    for (int id = 1; id <= CPerson::kFieldCount; ++id) {
-        const std::string_view field = person.Field(id);
+    for (const std::string_view field : person.AllFields()) {
         for (int shift = 0; shift < 64; shift += 8)
             mix(static_cast<unsigned char>(static_cast<std::uint64_t>(field.size()) >> shift));
         for (char c : field)
             mix(static_cast<unsigned char>(c));
     }
-    // A final avalanche so that the two halves do not share their low bits' patterns.
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDULL;
-    hash ^= hash >> 33;
-    return hash;
+    return {Avalanche(hash.high), Avalanche(hash.low)};
+}
+
+std::string UidOf(ContentHash hash, std::size_t occurrence)
+{
+    const std::uint64_t high = hash.high;
+    std::uint64_t low = hash.low;
+    if (occurrence > 0)
+        low ^= (occurrence + 1) * 0x9E3779B97F4A7C15ULL;
+    unsigned char bytes[16];
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<unsigned char>(high >> (56 - 8 * i));
+        bytes[8 + i] = static_cast<unsigned char>(low >> (56 - 8 * i));
+    }
+    // Shaped as a version-8 (application-defined) UUID.
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x80);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string uid = "urn:uuid:";
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            uid += '-';
+        uid += kHex[bytes[i] >> 4];
+        uid += kHex[bytes[i] & 0x0F];
+    }
+    return uid;
+}
+
+void AppendCardWithUid(const CPerson& person, std::string& out, const std::string& uid)
+{
+    AppendFolded("BEGIN:VCARD", out);
+    AppendFolded("VERSION:3.0", out);
+    AppendProperty(out, "N",
+                   Structured({FieldText(person, CPerson::LastName), FieldText(person, CPerson::FirstName),
+                               FieldText(person, CPerson::MiddleName), "", ""}));
+    if (person.Field(CPerson::Name).empty())
+        AppendProperty(out, std::string("FN;").append(vcardfields::kComposedParam).append("=TRUE"), Escape(ComposedName(person)));
+    else
+        AppendText(out, "FN", person, CPerson::Name);
+    AppendText(out, "NICKNAME", person, CPerson::Nickname);
+    AppendText(out, "EMAIL;TYPE=INTERNET", person, CPerson::Email);
+    AppendText(out, "TEL;TYPE=HOME,VOICE", person, CPerson::HomePhone);
+    AppendText(out, "TEL;TYPE=HOME,FAX", person, CPerson::HomeFax);
+    AppendText(out, "TEL;TYPE=CELL", person, CPerson::Cellular);
+    AppendText(out, "TEL;TYPE=WORK,VOICE", person, CPerson::BusinessPhone);
+    AppendText(out, "TEL;TYPE=WORK,FAX", person, CPerson::BusinessFax);
+    AppendText(out, "TEL;TYPE=PAGER", person, CPerson::Pager);
+    AppendAddress(out, "HOME", person, CPerson::HomeStreet, CPerson::HomeCity, CPerson::HomePostalCode,
+                  CPerson::HomeState, CPerson::HomeCountry);
+    AppendAddress(out, "WORK", person, CPerson::BusinessStreet, CPerson::BusinessCity, CPerson::BusinessPostalCode,
+                  CPerson::BusinessState, CPerson::BusinessCountry);
+    AppendText(out, "URL;TYPE=HOME", person, CPerson::PersonalWebPage);
+    AppendText(out, "URL;TYPE=WORK", person, CPerson::BusinessWebPage);
+    if (!AllEmpty(person, {CPerson::Company, CPerson::Department}))
+        AppendProperty(out, "ORG",
+                       Structured({FieldText(person, CPerson::Company), FieldText(person, CPerson::Department)}));
+    AppendText(out, "TITLE", person, CPerson::JobTitle);
+    AppendText(out, vcardfields::kOfficeLocation, person, CPerson::OfficeLocation);
+    AppendText(out, "NOTE", person, CPerson::Notes);
+    AppendProperty(out, "UID", uid);
+    AppendFolded("END:VCARD", out);
 }
 
 } // namespace
@@ -158,63 +229,14 @@ void AppendFolded(std::string_view line, std::string& out)
 
 std::string ContentUid(const CPerson& person, std::size_t occurrence)
 {
-    const std::uint64_t high = Hash(person, 0xCBF29CE484222325ULL);
-    std::uint64_t low = Hash(person, 0x84222325CBF29CE4ULL);
-    if (occurrence > 0)
-        low ^= (occurrence + 1) * 0x9E3779B97F4A7C15ULL;
-    unsigned char bytes[16];
-    for (int i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<unsigned char>(high >> (56 - 8 * i));
-        bytes[8 + i] = static_cast<unsigned char>(low >> (56 - 8 * i));
-    }
-    // Shaped as a version-8 (application-defined) UUID.
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x80);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string uid = "urn:uuid:";
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            uid += '-';
-        uid += kHex[bytes[i] >> 4];
-        uid += kHex[bytes[i] & 0x0F];
-    }
-    return uid;
+    return UidOf(HashContent(person), occurrence);
 }
 
 void AppendCard(const CPerson& person, std::string& out, std::size_t occurrence)
 {
-    AppendFolded("BEGIN:VCARD", out);
-    AppendFolded("VERSION:3.0", out);
-    AppendProperty(out, "N",
-                   Structured({FieldText(person, CPerson::LastName), FieldText(person, CPerson::FirstName),
-                               FieldText(person, CPerson::MiddleName), "", ""}));
-    if (person.Field(CPerson::Name).empty())
-        AppendProperty(out, std::string("FN;").append(vcardfields::kComposedParam).append("=TRUE"), Escape(ComposedName(person)));
-    else
-        AppendText(out, "FN", person, CPerson::Name);
-    AppendText(out, "NICKNAME", person, CPerson::Nickname);
-    AppendText(out, "EMAIL;TYPE=INTERNET", person, CPerson::Email);
-    AppendText(out, "TEL;TYPE=HOME,VOICE", person, CPerson::HomePhone);
-    AppendText(out, "TEL;TYPE=HOME,FAX", person, CPerson::HomeFax);
-    AppendText(out, "TEL;TYPE=CELL", person, CPerson::Cellular);
-    AppendText(out, "TEL;TYPE=WORK,VOICE", person, CPerson::BusinessPhone);
-    AppendText(out, "TEL;TYPE=WORK,FAX", person, CPerson::BusinessFax);
-    AppendText(out, "TEL;TYPE=PAGER", person, CPerson::Pager);
-    AppendAddress(out, "HOME", person, CPerson::HomeStreet, CPerson::HomeCity, CPerson::HomePostalCode,
-                  CPerson::HomeState, CPerson::HomeCountry);
-    AppendAddress(out, "WORK", person, CPerson::BusinessStreet, CPerson::BusinessCity, CPerson::BusinessPostalCode,
-                  CPerson::BusinessState, CPerson::BusinessCountry);
-    AppendText(out, "URL;TYPE=HOME", person, CPerson::PersonalWebPage);
-    AppendText(out, "URL;TYPE=WORK", person, CPerson::BusinessWebPage);
-    if (!AllEmpty(person, {CPerson::Company, CPerson::Department}))
-        AppendProperty(out, "ORG",
-                       Structured({FieldText(person, CPerson::Company), FieldText(person, CPerson::Department)}));
-    AppendText(out, "TITLE", person, CPerson::JobTitle);
-    AppendText(out, vcardfields::kOfficeLocation, person, CPerson::OfficeLocation);
-    AppendText(out, "NOTE", person, CPerson::Notes);
-    AppendProperty(out, "UID", ContentUid(person, occurrence));
-    AppendFolded("END:VCARD", out);
+    AppendCardWithUid(person, out, ContentUid(person, occurrence));
 }
+
 
 std::string Write(std::span<const CPerson> persons)
 {
@@ -222,8 +244,10 @@ std::string Write(std::span<const CPerson> persons)
     // Occurrences of equal contacts, found by their content hash (equal contacts
     // have equal hashes; a collision only counts a contact one higher).
     std::unordered_map<std::uint64_t, std::size_t> seen;
-    for (const CPerson& person : persons)
-        AppendCard(person, out, seen[Hash(person, 0xCBF29CE484222325ULL)]++);
+    for (const CPerson& person : persons) {
+        const ContentHash hash = HashContent(person);
+        AppendCardWithUid(person, out, UidOf(hash, seen[hash.high]++));
+    }
     return out;
 }
 

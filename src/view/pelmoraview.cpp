@@ -21,6 +21,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -82,17 +83,30 @@ const QColor& CellColor(const QColor& specified)
 bool IsLinkColumn(int id) { return id == CPerson::Email || id == CPerson::PersonalWebPage || id == CPerson::BusinessWebPage; }
 bool IsPhoneColumn(int id) { return id == CPerson::HomePhone || id == CPerson::BusinessPhone; }
 
+bool IsFieldColumn(int columnId) { return columnId >= 1 && columnId <= CPerson::kFieldCount; }
+
+// The bytes a field column shows: the field, or the first line of a street.
+std::string_view CellBytes(const CPerson& person, int columnId)
+{
+    std::string_view field = person.Field(columnId);
+    if (columnId == CPerson::HomeStreet || columnId == CPerson::BusinessStreet)
+        field = field.substr(0, field.find('\r'));
+    return field;
+}
+
 // The text of a cell: the field, the first line of a street, or the row number.
 QString CellText(const CPerson& person, int columnId, int row, std::uint32_t itemData)
 {
     if (columnId == 0)
         return QString::number(row + 1);
-    if (columnId < 1 || columnId > CPerson::kFieldCount)
+    if (!IsFieldColumn(columnId))
         return QStringLiteral("%1, %2").arg(itemData).arg(columnId);
-    std::string_view field = person.Field(columnId);
-    if (columnId == CPerson::HomeStreet || columnId == CPerson::BusinessStreet)
-        field = field.substr(0, field.find('\r'));
-    return textcodec::ToDisplay(field);
+    return textcodec::ToDisplay(CellBytes(person, columnId));
+}
+
+bool IsAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -344,9 +358,29 @@ int CPelmoraView::OnGridCellRequest(GRIDCELLREQUEST& request)
         request.strText = textcodec::ToDisplay(persons[request.dwItemData - 1].Field(CPerson::Notes));
         return 1;
     }
+    case GCR_SORTTEXT:
+        return AnswerSortText(request);
     default:
         return 0;
     }
+}
+
+int CPelmoraView::AnswerSortText(GRIDCELLREQUEST& request) const
+{
+    if (!IsFieldColumn(request.nColumnId))
+        return 0;
+    if (request.nRow < 0)
+        return 1;  // every field column answers
+    // ASCII shows as its bytes read as UTF-8; other texts are left to the shown
+    // text, so that a Windows-1252 field sorts as it is shown.
+    const auto& persons = GetDocument()->m_arrPersons;
+    if (request.dwItemData < 1 || request.dwItemData > persons.size())
+        return 0;
+    const std::string_view bytes = CellBytes(persons[request.dwItemData - 1], request.nColumnId);
+    if (!IsAscii(bytes))
+        return 0;
+    request.svUtf8Text = bytes;
+    return 1;
 }
 
 bool CPelmoraView::event(QEvent* event)

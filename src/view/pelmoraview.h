@@ -77,6 +77,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // A sort's question for a cell's bytes: answered for ASCII fields.
+    int AnswerSortText(GRIDCELLREQUEST& request) const;
     void BindCommands();
     void BindExchangeCommands();
     void OnExport(contactexport::Format format);

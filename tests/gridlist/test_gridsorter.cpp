@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -137,46 +139,129 @@ TEST_F(GridSortTest, MenuCommandsSortTheColumnUnderTheMenuAndSetTheNextClicksDir
     EXPECT_EQ(Order(), "231") << "after Sort descending a click sorts ascending";
 }
 
+// How the owner gives the texts a sort reads, and how the rows' item data lie.
+enum class SortTexts { Shown, Utf8ForEveryRow, Utf8ForSomeRows };
+enum class ItemDataLayout { DenseShuffled, FarApartShuffled, Shared };
+
 // Many rows with texts that tie, share long beginnings, differ only in case or
 // only in diacritics, hold zero units or are empty: the rows end in the order a
-// stable sort of the rows as they stood gives, by the folded text comparison or by
-// number, both ways.
+// stable sort of the rows as they stood gives, by the folded text comparison, by
+// number or by value, both ways; whether the owner answers with the shown texts
+// or with their UTF-8 bytes, and whatever the rows' item data (the order the
+// keys are read in).
 TEST(GridSorterOrder, ManyRowsEndAsAStableSortOfTheirTexts)
 {
-    std::mt19937 random(42);
-    const QString pieces[] = {QStringLiteral("Mari"), QStringLiteral("mari"), QStringLiteral("MARIA"), QStringLiteral("Ma"),
-                              QStringLiteral("a"),    QStringLiteral("_"),    QStringLiteral("-1"),    QStringLiteral("12"),
-                              QStringLiteral(" 7"),   QString(QChar(0)),      QStringLiteral("\u00e9"), QString(),
-                              QStringLiteral("\u00c9mile"), QStringLiteral("Emile"), QStringLiteral("Stra\u00dfe")};
-    std::vector<QString> texts(600);
-    for (QString& text : texts)
-        for (int n = static_cast<int>(random() % 4); n > 0; --n)
-            text += pieces[random() % std::size(pieces)];
+    for (const SortTexts mode : {SortTexts::Shown, SortTexts::Utf8ForEveryRow, SortTexts::Utf8ForSomeRows})
+        for (const ItemDataLayout layout :
+             {ItemDataLayout::DenseShuffled, ItemDataLayout::FarApartShuffled, ItemDataLayout::Shared}) {
+            SCOPED_TRACE(testing::Message() << "texts " << static_cast<int>(mode) << ", item data " << static_cast<int>(layout));
+            std::mt19937 random(42);
+            const QString pieces[] = {QStringLiteral("Mari"), QStringLiteral("mari"), QStringLiteral("MARIA"),
+                                      QStringLiteral("Ma"),   QStringLiteral("a"),    QStringLiteral("_"),
+                                      QStringLiteral("-1"),   QStringLiteral("12"),   QStringLiteral(" 7"),
+                                      QStringLiteral("1.5"),  QString(QChar(0)),      QStringLiteral("\u00e9"),
+                                      QString(),              QStringLiteral("\u00c9mile"), QStringLiteral("Emile"),
+                                      QStringLiteral("Stra\u00dfe")};
+            constexpr int kRows = 600;
+            // Row i shows texts[i % kTexts] and carries data[i]; with shared item data
+            // the rows with equal data show equal texts.
+            const int kTexts = layout == ItemDataLayout::Shared ? 200 : kRows;
+            std::vector<QString> texts(static_cast<std::size_t>(kTexts));
+            for (QString& text : texts)
+                for (int n = static_cast<int>(random() % 4); n > 0; --n)
+                    text += pieces[random() % std::size(pieces)];
+            std::vector<std::uint32_t> data(kRows);
+            std::vector<std::uint32_t> shuffled(kRows);
+            std::iota(shuffled.begin(), shuffled.end(), 0u);
+            std::shuffle(shuffled.begin(), shuffled.end(), random);
+            std::map<std::uint32_t, std::size_t> textOf;
+            for (int i = 0; i < kRows; ++i) {
+                const std::uint32_t k = shuffled[static_cast<std::size_t>(i)];
+                data[static_cast<std::size_t>(i)] = layout == ItemDataLayout::DenseShuffled    ? k + 1
+                                                    : layout == ItemDataLayout::FarApartShuffled ? k * 7000003u + 5
+                                                                                                 : 1 + i % kTexts;
+                textOf[data[static_cast<std::size_t>(i)]] = static_cast<std::size_t>(i % kTexts);
+            }
+            std::vector<std::string> utf8;
+            for (const QString& text : texts)
+                utf8.push_back(text.toStdString());
 
-    GridWindow window;
-    window.owner.text = [&](int row, int) { return texts[window.grid->GetItemData(row) - 1]; };
-    window.AddColumns({100});
-    window.AddRows(static_cast<int>(texts.size()));
-    window.grid->ModifyGridStyle(0, GLS_SORTABLE);
+            GridWindow window;
+            const auto textOfRow = [&](int row) -> std::size_t { return textOf.at(window.grid->GetItemData(row)); };
+            window.owner.text = [&](int row, int) { return texts[textOfRow(row)]; };
+            window.grid->m_pfnCellInfo = [&](GRIDCELLREQUEST& request) {
+                if (request.nKind != GCR_SORTTEXT || mode == SortTexts::Shown)
+                    return 0;
+                if (request.nRow < 0)
+                    return 1;
+                const std::size_t text = textOf.at(request.dwItemData);
+                if (mode == SortTexts::Utf8ForSomeRows && text % 3 == 0)
+                    return 0;
+                request.svUtf8Text = utf8[text];
+                return 1;
+            };
+            window.AddColumns({100});
+            for (int i = 0; i < kRows; ++i)
+                window.grid->InsertItemWithData(i, data[static_cast<std::size_t>(i)]);
+            window.grid->ModifyGridStyle(0, GLS_SORTABLE);
 
-    for (const bool numeric : {false, true}) {
-        window.grid->m_dwNumericMask = numeric ? 1u : 0u;
-        for (const bool ascending : {true, false, true}) {
-            SCOPED_TRACE(std::string(numeric ? "numeric" : "text") + (ascending ? " ascending" : " descending"));
-            std::vector<std::uint32_t> expected(texts.size());
-            for (int row = 0; row < window.grid->GetItemCount(); ++row)
-                expected[static_cast<std::size_t>(row)] = window.grid->GetItemData(row);
-            std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
-                const QString& x = texts[(ascending ? a : b) - 1];
-                const QString& y = texts[(ascending ? b : a) - 1];
-                if (numeric)
-                    return CGridSorter::ToNumber(x) < CGridSorter::ToNumber(y);
-                return CGridSorter::CompareText(x, CGridSorter::FoldForSort(x), y, CGridSorter::FoldForSort(y)) < 0;
-            });
-            window.grid->SortColumn(0, ascending);
-            for (int row = 0; row < window.grid->GetItemCount(); ++row)
-                ASSERT_EQ(window.grid->GetItemData(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
+            for (const int kind : {0, 1, 2}) {  // text, number, value
+                window.grid->m_dwNumericMask = kind == 1 ? 1u : 0u;
+                window.grid->m_dwValueMask = kind == 2 ? 1u : 0u;
+                for (const bool ascending : {true, false, true}) {
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << (ascending ? " ascending" : " descending"));
+                    std::vector<int> expected(kRows);
+                    for (int row = 0; row < kRows; ++row)
+                        expected[static_cast<std::size_t>(row)] = static_cast<int>(textOfRow(row));
+                    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                        const QString& x = texts[static_cast<std::size_t>(ascending ? a : b)];
+                        const QString& y = texts[static_cast<std::size_t>(ascending ? b : a)];
+                        if (kind == 1)
+                            return CGridSorter::ToNumber(x) < CGridSorter::ToNumber(y);
+                        if (kind == 2)
+                            return CGridSorter::ToValue(x) < CGridSorter::ToValue(y);
+                        return CGridSorter::CompareText(x, CGridSorter::FoldForSort(x), y, CGridSorter::FoldForSort(y)) < 0;
+                    });
+                    window.grid->SortColumn(0, ascending);
+                    for (int row = 0; row < kRows; ++row)
+                        ASSERT_EQ(static_cast<int>(textOfRow(row)), expected[static_cast<std::size_t>(row)]) << "row " << row;
+                }
+            }
         }
+}
+
+// The texts a sort reads: a text the list stores for a row wins over the owner's
+// bytes, every other row's text is read once, and an owner that declines the
+// first question is asked nothing more.
+TEST(GridSorterOrder, StoredTextsWinAndEachRowIsReadOnce)
+{
+    const std::vector<std::string> bytes = {"b", "a", "c", "d"};
+    for (const bool ownerAnswers : {true, false}) {
+        SCOPED_TRACE(ownerAnswers ? "owner answers with bytes" : "owner declines");
+        GridWindow window;
+        window.owner.text = [&](int row, int) { return QString::fromStdString(bytes[window.grid->GetItemData(row) - 1]); };
+        int requests = 0;
+        window.grid->m_pfnCellInfo = [&](GRIDCELLREQUEST& request) {
+            if (request.nKind != GCR_SORTTEXT)
+                return 0;
+            ++requests;
+            if (!ownerAnswers)
+                return 0;
+            if (request.nRow >= 0)
+                request.svUtf8Text = bytes[request.dwItemData - 1];
+            return 1;
+        };
+        window.AddColumns({100});
+        window.AddRows(4);
+        window.grid->SetItemText(0, 0, QStringLiteral("z"));
+        window.owner.dispInfoCalls = 0;
+        window.grid->SortColumn(0, true);
+        std::string order;
+        for (int row = 0; row < 4; ++row)
+            order += std::to_string(window.grid->GetItemData(row));
+        EXPECT_EQ(order, "2341") << "a, c, d, then the stored z";
+        EXPECT_EQ(requests, ownerAnswers ? 1 + 3 : 1);
+        EXPECT_EQ(window.owner.dispInfoCalls, ownerAnswers ? 0 : 3);
     }
 }
 

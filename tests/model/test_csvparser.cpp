@@ -113,6 +113,32 @@ TEST_P(CsvRules, YieldTheExpectedContacts)
     }
 }
 
+// The cells as views (split in the read window where the record allows it) are
+// the cells as the copying reader gives them, record for record, for every rule,
+// read window and column limit.
+TEST_P(CsvRules, CellViewsAreTheCopiedCells)
+{
+    for (const std::size_t window : {CsvInput::kDefaultWindow, CsvInput::kMinWindow, std::size_t{5}, std::size_t{23}})
+        for (const std::size_t maxColumns : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{64}}) {
+            SCOPED_TRACE(testing::Message() << "window " << window << ", at most " << maxColumns << " columns");
+            std::istringstream copiedIn(GetParam().input, std::ios::binary);
+            std::istringstream viewedIn(GetParam().input, std::ios::binary);
+            CsvParser copying(copiedIn, window);
+            CsvParser viewing(viewedIn, window);
+            std::vector<std::string> copied, scratch;
+            ASSERT_EQ(copying.ReadHeaderCells(copied, maxColumns), viewing.ReadHeaderCells(scratch, maxColumns));
+            std::vector<std::string_view> views;
+            for (int record = 0;; ++record) {
+                const bool more = copying.ReadCells(copied, maxColumns);
+                ASSERT_EQ(viewing.ReadCellViews(views, scratch, maxColumns), more) << "record " << record;
+                if (!more)
+                    break;
+                EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), copied) << "record " << record;
+            }
+            EXPECT_EQ(viewing.ReadError(), copying.ReadError());
+        }
+}
+
 const std::string kHeader = "First Name,Last Name,Notes\r\n";
 
 INSTANTIATE_TEST_SUITE_P(Part, CsvRules, testing::Values(

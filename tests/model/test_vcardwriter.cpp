@@ -135,6 +135,11 @@ TEST(VCardWriter, UidStaysForTheSameContentAndChangesWithIt)
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(text.find("UID:" + vcardwriter::ContentUid(a) + "\r\n", first + 1), std::string::npos);
     EXPECT_NE(text.find("UID:" + vcardwriter::ContentUid(a, 1) + "\r\n"), std::string::npos);
+
+    // The identifiers peers have stored stay the same from one version of the program to the next.
+    const CPerson ann = MakePerson({{CPerson::FirstName, "Ann"}, {CPerson::LastName, "Lee"}});
+    EXPECT_EQ(vcardwriter::ContentUid(ann), "urn:uuid:ea62208c-9cf1-8706-8360-2d7d7a8bfd31");
+    EXPECT_EQ(vcardwriter::ContentUid(ann, 2), "urn:uuid:ea62208c-9cf1-8706-99c6-40510754890e");
 }
 
 TEST(ExportWriters, Windows1252TextBecomesUtf8)

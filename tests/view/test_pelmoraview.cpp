@@ -4,6 +4,7 @@
 #include "app/pelmoraapp.h"
 #include "gridlist/gridcolumnset.h"
 #include "gridlist/gridheaderctrl.h"
+#include "gridlist/gridsorter.h"
 #include "model/datafile.h"
 #include "model/pelmoradoc.h"
 #include "platform/profilestore.h"
@@ -150,6 +151,55 @@ TEST_F(ContactViewTest, HeaderClicksSortByTheFieldDescendingFirstAndNeverByTheRo
     click(ColumnOf(CPerson::FirstName));
     EXPECT_EQ(firstNames(), (QStringList{"ann", "Bo", "Cy"}));
     EXPECT_EQ(m_list->GetCellText(0, 0), QStringLiteral("1")) << "the row number follows the screen";
+}
+
+// The view gives a sort the bytes of ASCII fields and leaves the others to their
+// shown texts: ASCII, UTF-8 and Windows-1252 fields (and the first line of a
+// street) end in the order their shown texts give, both ways, for a text and a
+// numeric column.
+TEST_F(ContactViewTest, SortsOrderFieldsOfEveryEncodingAsTheyAreShown)
+{
+    const std::vector<std::pair<const char*, const char*>> fields = {
+        {"Zoe", "B St\r\nA"},      {"\xC3\x89mile", "+39 333"}, {"\xC9mile", "12"},  {"emily", "A St\r\nZ"},
+        {"Emile", "-5"},            {"Olsen", "\xB2 7"},          {"\xD6lund", ""},     {"\xC3\x96lund", "a St"},
+        {"", "12"},                 {"_x", " 9.9"},                {"Smith", "\xC3\xA9 3"}, {"smith", "12"},
+    };
+    std::vector<CPerson> persons;
+    for (const auto& [last, other] : fields) {
+        CPerson person = Contact("A", "A");
+        person.SetField(CPerson::LastName, last);
+        person.SetField(CPerson::HomeStreet, other);
+        person.SetField(CPerson::Cellular, other);
+        persons.push_back(person);
+    }
+    Start(persons);
+    const auto shown = [this](int column) {
+        QStringList texts;
+        for (int row = 0; row < m_list->GetItemCount(); ++row)
+            texts << m_list->GetCellText(row, column);
+        return texts;
+    };
+    for (const int id : {static_cast<int>(CPerson::LastName), static_cast<int>(CPerson::HomeStreet),
+                         static_cast<int>(CPerson::Cellular)}) {
+        const int column = ColumnOf(id);
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "field " << id << (ascending ? " ascending" : " descending"));
+            QStringList expected = shown(column);
+            std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+                const QString& x = ascending ? a : b;
+                const QString& y = ascending ? b : a;
+                if (id == CPerson::Cellular)
+                    return CGridSorter::ToNumber(x) < CGridSorter::ToNumber(y);
+                return CGridSorter::CompareText(x, CGridSorter::FoldForSort(x), y, CGridSorter::FoldForSort(y)) < 0;
+            });
+            m_list->SortColumn(column, ascending);
+            EXPECT_EQ(shown(column), expected);
+        }
+    }
+    // A Windows-1252 name shows (and so sorts) as its letter.
+    m_list->SortColumn(ColumnOf(CPerson::LastName), true);
+    EXPECT_EQ(shown(ColumnOf(CPerson::LastName)).mid(0, 6),
+              (QStringList{"", "_x", "Emile", QStringLiteral("\u00c9mile"), QStringLiteral("\u00c9mile"), "emily"}));
 }
 
 TEST_F(ContactViewTest, CellFormatsColourLinksAndPhonesAndUseTheCellFontElsewhere)

@@ -508,7 +508,7 @@ void CPelmoraDoc::MarkSyncChanged()
 
 void CPelmoraDoc::SetSyncIdentities(std::vector<SyncIdentity> identities)
 {
-    if (!IsSyncing() || identities.size() != m_arrPersons.size())
+    if (!IsSyncing() || identities.size() != m_arrPersons.size() || identities == m_identities.All())
         return;
     m_identities.Assign(std::move(identities));
     m_positionsByUid.clear();
@@ -517,7 +517,7 @@ void CPelmoraDoc::SetSyncIdentities(std::vector<SyncIdentity> identities)
 
 void CPelmoraDoc::SetSyncAgreed(FolderHashes agreed)
 {
-    if (!IsSyncing())
+    if (!IsSyncing() || agreed == m_syncAgreed)
         return;
     m_syncAgreed = std::move(agreed);
     MarkSyncChanged();
@@ -540,11 +540,10 @@ QString CPelmoraDoc::ApplySyncPlan(SyncPlan& plan)
     if (!IsSyncing() || plan.identities.size() != m_arrPersons.size())
         return {};
     // The bookkeeping first, by the positions before the step, which then moves
-    // the identities with their contacts.
-    m_identities.Assign(std::move(plan.identities));
-    m_positionsByUid.clear();
-    m_syncAgreed = std::move(plan.agreed);
-    MarkSyncChanged();
+    // the identities with their contacts. A plan that changes nothing leaves the
+    // document unmodified.
+    SetSyncIdentities(std::move(plan.identities));
+    SetSyncAgreed(std::move(plan.agreed));
     if (!plan.ChangesContacts())
         return {};
     const QString text = SyncStepText(plan.addedContacts.size(), plan.updatedContacts.size(),
@@ -566,15 +565,26 @@ void CPelmoraDoc::AgreeWritten(const SyncPlan::Write& write, std::string_view by
 {
     if (!IsSyncing())
         return;
-    ::AgreeWritten(m_syncAgreed, write, bytes);
-    if (const auto position = FindSyncContact(write.uid))
-        ::AgreeWritten(m_identities[*position], write);
-    MarkSyncChanged();
+    FolderHashes one;
+    ::AgreeWritten(one, write, bytes);
+    auto& [name, hash] = *one.begin();
+    if (const auto known = m_syncAgreed.find(name); known == m_syncAgreed.end() || known->second != hash) {
+        m_syncAgreed[name] = hash;
+        MarkSyncChanged();
+    }
+    if (const auto position = FindSyncContact(write.uid)) {
+        SyncIdentity identity = m_identities[*position];
+        ::AgreeWritten(identity, write);
+        if (identity != m_identities[*position]) {
+            m_identities[*position] = std::move(identity);
+            MarkSyncChanged();
+        }
+    }
 }
 
 void CPelmoraDoc::AgreeRemoved(std::string_view fileName)
 {
-    if (!IsSyncing())
+    if (!IsSyncing() || !m_syncAgreed.contains(fileName))
         return;
     ::AgreeRemoved(m_syncAgreed, fileName);
     MarkSyncChanged();

@@ -128,11 +128,14 @@ TEST_F(SyncDocTest, ASyncStepAddsChangesAndRemovesAtOnceAndUndoesAsOne)
     EXPECT_EQ(Names(m_doc), (std::vector<std::string>{"Bo", "Cy Dunn", "Di"}));
     EXPECT_EQ(m_doc.SyncIdentities()[2].fileName, "di.vcf");
 
-    // A plan that changes no contact is no step.
+    // A plan that changes nothing is no step and leaves nothing to save.
+    ASSERT_TRUE(m_doc.DoFileSave());
     SyncPlan quiet;
     quiet.identities = m_doc.SyncIdentities();
+    quiet.agreed = m_doc.SyncAgreed();
     EXPECT_TRUE(m_doc.ApplySyncPlan(quiet).isEmpty());
     EXPECT_EQ(m_doc.UndoStack().count(), 1);
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(SyncDocTest, AWrittenCardIsAgreedForItsContactWhereverItNowIs)

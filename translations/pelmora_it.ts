@@ -533,6 +533,22 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
         <source>%1; not imported: %2</source>
         <translation>%1; non importati: %2</translation>
     </message>
+    <message>
+        <source>%1 added</source>
+        <translation>aggiunti %1</translation>
+    </message>
+    <message>
+        <source>%1 changed</source>
+        <translation>modificati %1</translation>
+    </message>
+    <message>
+        <source>%1 removed</source>
+        <translation>rimossi %1</translation>
+    </message>
+    <message>
+        <source>Synced: %1</source>
+        <translation>Sincronizzazione: %1</translation>
+    </message>
 </context>
 <context>
     <name>CPelmoraView</name>

@@ -5,7 +5,9 @@
 
 #include "model/vcardreader.h"
 
+#include <cstdint>
 #include <span>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,23 @@ inline constexpr std::string_view kComposedParam = "X-PELMORA-COMPOSED";
 std::string Encoding(const VCardReader::Property& property);
 
 // Fills person (already cleared) from the properties of one card.
+//
+// With fields given (one per property) the card is placed as the sync folder
+// reads it: what finds no field is not added to the notes but left in the card,
+// and only the first N and the first ORG are placed (a later one stays whole in
+// the card); fields[i] then tells which fields property i filled (bit id - 1).
 void Place(std::span<const VCardReader::Property> card, const VCardReader::CharsetConverter& convert,
-           CPerson& person);
+           CPerson& person, std::vector<std::uint32_t>* fields = nullptr);
+
+// Whether an FN is one the writer composed for a contact without a display name.
+bool IsComposedName(const VCardReader::Property& property);
+// Whether the property is marked as the preferred one of its kind (PREF=n, TYPE=pref).
+bool IsPreferred(const VCardReader::Property& property);
+// The decoded value of a UID.
+std::string UidText(const VCardReader::Property& property, const VCardReader::CharsetConverter& convert);
+// The components of an N from the fourth on (honorific prefixes; suffixes), as
+// a card of version 3.0 writes them: as they stand when the value needs no
+// decoding, else decoded and escaped again. Empty when there are none.
+std::string NameTitles(const VCardReader::Property& property, const VCardReader::CharsetConverter& convert);
 
 } // namespace vcardfields

@@ -1,11 +1,13 @@
 #include "model/vcardwriter.h"
 
+#include "model/synchash.h"
 #include "model/utf8text.h"
 #include "model/vcardfields.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <unordered_map>
+#include <vector>
 
 namespace vcardwriter {
 
@@ -27,14 +29,6 @@ void AppendProperty(std::string& out, std::string_view nameAndParams, std::strin
     line.reserve(nameAndParams.size() + 1 + value.size());
     line.append(nameAndParams).append(":").append(value);
     AppendFolded(line, out);
-}
-
-// A text property, left out when the field is empty.
-void AppendText(std::string& out, std::string_view nameAndParams, const CPerson& person, int id)
-{
-    const std::string text = FieldText(person, id);
-    if (!text.empty())
-        AppendProperty(out, nameAndParams, Escape(text));
 }
 
 // The components escaped one by one and joined with ";".
@@ -59,17 +53,6 @@ bool AllEmpty(const CPerson& person, std::initializer_list<int> ids)
     return true;
 }
 
-void AppendAddress(std::string& out, std::string_view type, const CPerson& person, int street, int city,
-                   int postalCode, int state, int country)
-{
-    if (AllEmpty(person, {street, city, postalCode, state, country}))
-        return;
-    // Post office box; extended address; street; locality; region; postal code; country.
-    AppendProperty(out, std::string("ADR;TYPE=").append(type),
-                   Structured({"", "", FieldText(person, street), FieldText(person, city), FieldText(person, state),
-                               FieldText(person, postalCode), FieldText(person, country)}));
-}
-
 // The display name the card needs when the contact has none of its own.
 std::string ComposedName(const CPerson& person)
 {
@@ -88,45 +71,15 @@ std::string ComposedName(const CPerson& person)
     return name;
 }
 
-// The content hash of a contact: two 64-bit FNV-1a hashes over the fields with
-// different offset bases, the UID's two halves, worked out in one pass. Each
-// field is preceded by its length so that moving bytes from one field to the
-// next changes the result.
-struct ContentHash {
-    std::uint64_t high = 0xCBF29CE484222325ULL;
-    std::uint64_t low = 0x84222325CBF29CE4ULL;
-};
+// The two FNV bases whose hashes make the content UID's two halves; the first
+// is also the plain field hash that tells equal contacts apart in Write.
+constexpr std::uint64_t kUidBasisHigh = 0xCBF29CE484222325ULL;
+constexpr std::uint64_t kUidBasisLow = 0x84222325CBF29CE4ULL;
 
-// A final avalanche so that the two halves do not share their low bits' patterns.
-std::uint64_t Avalanche(std::uint64_t hash)
+std::string UidOf(synchash::FieldsPair hash, std::size_t occurrence)
 {
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDULL;
-    hash ^= hash >> 33;
-    return hash;
-}
-
-ContentHash HashContent(const CPerson& person)
-{
-    constexpr std::uint64_t kPrime = 0x100000001B3ULL;
-    ContentHash hash;
-    auto mix = [&hash](unsigned char byte) {
-        hash.high = (hash.high ^ byte) * kPrime;
-        hash.low = (hash.low ^ byte) * kPrime;
-    };
-    for (const std::string_view field : person.AllFields()) {
-        for (int shift = 0; shift < 64; shift += 8)
-            mix(static_cast<unsigned char>(static_cast<std::uint64_t>(field.size()) >> shift));
-        for (char c : field)
-            mix(static_cast<unsigned char>(c));
-    }
-    return {Avalanche(hash.high), Avalanche(hash.low)};
-}
-
-std::string UidOf(ContentHash hash, std::size_t occurrence)
-{
-    const std::uint64_t high = hash.high;
-    std::uint64_t low = hash.low;
+    const std::uint64_t high = hash.first;
+    std::uint64_t low = hash.second;
     if (occurrence > 0)
         low ^= (occurrence + 1) * 0x9E3779B97F4A7C15ULL;
     unsigned char bytes[16];
@@ -137,50 +90,7 @@ std::string UidOf(ContentHash hash, std::size_t occurrence)
     // Shaped as a version-8 (application-defined) UUID.
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x80);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string uid = "urn:uuid:";
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            uid += '-';
-        uid += kHex[bytes[i] >> 4];
-        uid += kHex[bytes[i] & 0x0F];
-    }
-    return uid;
-}
-
-void AppendCardWithUid(const CPerson& person, std::string& out, const std::string& uid)
-{
-    AppendFolded("BEGIN:VCARD", out);
-    AppendFolded("VERSION:3.0", out);
-    AppendProperty(out, "N",
-                   Structured({FieldText(person, CPerson::LastName), FieldText(person, CPerson::FirstName),
-                               FieldText(person, CPerson::MiddleName), "", ""}));
-    if (person.Field(CPerson::Name).empty())
-        AppendProperty(out, std::string("FN;").append(vcardfields::kComposedParam).append("=TRUE"), Escape(ComposedName(person)));
-    else
-        AppendText(out, "FN", person, CPerson::Name);
-    AppendText(out, "NICKNAME", person, CPerson::Nickname);
-    AppendText(out, "EMAIL;TYPE=INTERNET", person, CPerson::Email);
-    AppendText(out, "TEL;TYPE=HOME,VOICE", person, CPerson::HomePhone);
-    AppendText(out, "TEL;TYPE=HOME,FAX", person, CPerson::HomeFax);
-    AppendText(out, "TEL;TYPE=CELL", person, CPerson::Cellular);
-    AppendText(out, "TEL;TYPE=WORK,VOICE", person, CPerson::BusinessPhone);
-    AppendText(out, "TEL;TYPE=WORK,FAX", person, CPerson::BusinessFax);
-    AppendText(out, "TEL;TYPE=PAGER", person, CPerson::Pager);
-    AppendAddress(out, "HOME", person, CPerson::HomeStreet, CPerson::HomeCity, CPerson::HomePostalCode,
-                  CPerson::HomeState, CPerson::HomeCountry);
-    AppendAddress(out, "WORK", person, CPerson::BusinessStreet, CPerson::BusinessCity, CPerson::BusinessPostalCode,
-                  CPerson::BusinessState, CPerson::BusinessCountry);
-    AppendText(out, "URL;TYPE=HOME", person, CPerson::PersonalWebPage);
-    AppendText(out, "URL;TYPE=WORK", person, CPerson::BusinessWebPage);
-    if (!AllEmpty(person, {CPerson::Company, CPerson::Department}))
-        AppendProperty(out, "ORG",
-                       Structured({FieldText(person, CPerson::Company), FieldText(person, CPerson::Department)}));
-    AppendText(out, "TITLE", person, CPerson::JobTitle);
-    AppendText(out, vcardfields::kOfficeLocation, person, CPerson::OfficeLocation);
-    AppendText(out, "NOTE", person, CPerson::Notes);
-    AppendProperty(out, "UID", uid);
-    AppendFolded("END:VCARD", out);
+    return "urn:uuid:" + synchash::UuidText(bytes);
 }
 
 } // namespace
@@ -229,14 +139,87 @@ void AppendFolded(std::string_view line, std::string& out)
 
 std::string ContentUid(const CPerson& person, std::size_t occurrence)
 {
-    return UidOf(HashContent(person), occurrence);
+    return UidOf(synchash::Fields(person, kUidBasisHigh, kUidBasisLow), occurrence);
+}
+
+std::vector<Line> ContactLines(const CPerson& person)
+{
+    std::vector<Line> lines;
+    auto bit = [](int id) { return std::uint32_t{1} << (id - 1); };
+    auto add = [&lines](std::string_view name, std::string_view params, std::string value, std::uint32_t fields) {
+        lines.push_back({std::string(name), std::string(params), std::move(value), fields});
+    };
+    // A text property, left out when the field is empty.
+    auto text = [&](std::string_view name, std::string_view params, int id) {
+        const std::string value = FieldText(person, id);
+        if (!value.empty())
+            add(name, params, Escape(value), bit(id));
+    };
+    auto address = [&](std::string_view type, int street, int city, int postalCode, int state, int country) {
+        if (AllEmpty(person, {street, city, postalCode, state, country}))
+            return;
+        // Post office box; extended address; street; locality; region; postal code; country.
+        add("ADR", type,
+            Structured({"", "", FieldText(person, street), FieldText(person, city), FieldText(person, state),
+                        FieldText(person, postalCode), FieldText(person, country)}),
+            bit(street) | bit(city) | bit(postalCode) | bit(state) | bit(country));
+    };
+
+    add("N", "",
+        Structured({FieldText(person, CPerson::LastName), FieldText(person, CPerson::FirstName),
+                    FieldText(person, CPerson::MiddleName), "", ""}),
+        bit(CPerson::LastName) | bit(CPerson::FirstName) | bit(CPerson::MiddleName));
+    if (person.Field(CPerson::Name).empty())
+        add("FN", std::string(";").append(vcardfields::kComposedParam).append("=TRUE"), Escape(ComposedName(person)), 0);
+    else
+        text("FN", "", CPerson::Name);
+    text("NICKNAME", "", CPerson::Nickname);
+    text("EMAIL", ";TYPE=INTERNET", CPerson::Email);
+    text("TEL", ";TYPE=HOME,VOICE", CPerson::HomePhone);
+    text("TEL", ";TYPE=HOME,FAX", CPerson::HomeFax);
+    text("TEL", ";TYPE=CELL", CPerson::Cellular);
+    text("TEL", ";TYPE=WORK,VOICE", CPerson::BusinessPhone);
+    text("TEL", ";TYPE=WORK,FAX", CPerson::BusinessFax);
+    text("TEL", ";TYPE=PAGER", CPerson::Pager);
+    address(";TYPE=HOME", CPerson::HomeStreet, CPerson::HomeCity, CPerson::HomePostalCode, CPerson::HomeState,
+            CPerson::HomeCountry);
+    address(";TYPE=WORK", CPerson::BusinessStreet, CPerson::BusinessCity, CPerson::BusinessPostalCode,
+            CPerson::BusinessState, CPerson::BusinessCountry);
+    text("URL", ";TYPE=HOME", CPerson::PersonalWebPage);
+    text("URL", ";TYPE=WORK", CPerson::BusinessWebPage);
+    if (!AllEmpty(person, {CPerson::Company, CPerson::Department}))
+        add("ORG", "", Structured({FieldText(person, CPerson::Company), FieldText(person, CPerson::Department)}),
+            bit(CPerson::Company) | bit(CPerson::Department));
+    text("TITLE", "", CPerson::JobTitle);
+    text(vcardfields::kOfficeLocation, "", CPerson::OfficeLocation);
+    text("NOTE", "", CPerson::Notes);
+    return lines;
+}
+
+void AppendLine(const Line& line, std::string_view group, std::string_view extraType, std::string& out)
+{
+    std::string text;
+    text.reserve(group.size() + line.name.size() + line.params.size() + extraType.size() + line.value.size() + 2);
+    if (!group.empty())
+        text.append(group).append(".");
+    text.append(line.name).append(line.params).append(extraType).append(":").append(line.value);
+    AppendFolded(text, out);
+}
+
+void AppendCard(const CPerson& person, std::string_view uid, std::string& out)
+{
+    AppendFolded("BEGIN:VCARD", out);
+    AppendFolded("VERSION:3.0", out);
+    for (const Line& line : ContactLines(person))
+        AppendLine(line, {}, {}, out);
+    AppendProperty(out, "UID", Escape(uid));
+    AppendFolded("END:VCARD", out);
 }
 
 void AppendCard(const CPerson& person, std::string& out, std::size_t occurrence)
 {
-    AppendCardWithUid(person, out, ContentUid(person, occurrence));
+    AppendCard(person, ContentUid(person, occurrence), out);
 }
-
 
 std::string Write(std::span<const CPerson> persons)
 {
@@ -245,8 +228,8 @@ std::string Write(std::span<const CPerson> persons)
     // have equal hashes; a collision only counts a contact one higher).
     std::unordered_map<std::uint64_t, std::size_t> seen;
     for (const CPerson& person : persons) {
-        const ContentHash hash = HashContent(person);
-        AppendCardWithUid(person, out, UidOf(hash, seen[hash.high]++));
+        const synchash::FieldsPair hash = synchash::Fields(person, kUidBasisHigh, kUidBasisLow);
+        AppendCard(person, UidOf(hash, seen[hash.first]++), out);
     }
     return out;
 }

@@ -42,17 +42,25 @@ QString Holder(const QString& folder)
 
 bool IsHeldBy(const QString& folder, const QString& file) { return SameFile(Holder(folder), Canonical(file)); }
 
-Claim Take(const QString& folder, const QString& file)
+Claim Test(const QString& folder, const QString& file)
 {
-    const QString canonicalFile = Canonical(file);
-    const VdirFolder vdir(folder);
-    if (!vdir.Exists())
+    if (!VdirFolder(folder).Exists())
         return {Claim::Outcome::Failed, {}, QCoreApplication::translate("folderclaim", "The folder does not exist.")};
     const QString holder = Holder(folder);
-    if (SameFile(holder, canonicalFile))
+    if (SameFile(holder, Canonical(file)))
         return {Claim::Outcome::Held, {}, {}};
     if (!holder.isEmpty() && QFileInfo::exists(holder))
         return {Claim::Outcome::Refused, holder, {}};
+    return {Claim::Outcome::Made, {}, {}};
+}
+
+Claim Take(const QString& folder, const QString& file)
+{
+    const Claim test = Test(folder, file);
+    if (test.outcome != Claim::Outcome::Made)
+        return test;
+    const QString canonicalFile = Canonical(file);
+    const VdirFolder vdir(folder);
     QString error;
     if (!vdir.Write(MarkerName(), MarkerText(canonicalFile), &error))
         return {Claim::Outcome::Failed, {}, error};

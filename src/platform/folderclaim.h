@@ -25,6 +25,8 @@ struct Claim {
 
 // Claims folder for file (an existing file; compared by canonical path).
 Claim Take(const QString& folder, const QString& file);
+// What Take would answer now, without writing anything (Made: it would be made).
+Claim Test(const QString& folder, const QString& file);
 
 // The file the folder's marker names; empty when there is no readable marker.
 QString Holder(const QString& folder);

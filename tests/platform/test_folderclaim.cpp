@@ -33,11 +33,14 @@ TEST_F(FolderClaimTest, OneFolderKeepsOneFile)
 {
     const QString a = File("a/Pelmora.dat");
     const QString b = File("b/Pelmora.dat");
+    EXPECT_EQ(folderclaim::Test(m_folder, a).outcome, Outcome::Made);
+    EXPECT_FALSE(QFile::exists(Marker())) << "a test writes nothing";
     EXPECT_EQ(folderclaim::Take(m_folder, a).outcome, Outcome::Made);
     EXPECT_TRUE(folderclaim::IsHeldBy(m_folder, a));
     // The same file named another way.
     EXPECT_EQ(folderclaim::Take(m_folder, File("b/../a/Pelmora.dat")).outcome, Outcome::Held);
 
+    EXPECT_EQ(folderclaim::Test(m_folder, b).outcome, Outcome::Refused);
     const folderclaim::Claim refused = folderclaim::Take(m_folder, b);
     EXPECT_EQ(refused.outcome, Outcome::Refused);
     EXPECT_EQ(refused.holder, QFileInfo(a).canonicalFilePath());

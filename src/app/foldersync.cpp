@@ -32,17 +32,13 @@ FolderSync::FolderSync(CPelmoraDoc& document, const QString& folder, const Timin
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &FolderSync::OnTimer);
     connect(&m_document.UndoStack(), &QUndoStack::indexChanged, this, [this] {
-        if (m_applying)
-            return;
-        if (m_pass)
-            m_changedDuringPass = true;
-        else
-            Schedule(m_timing.afterChange);
+        if (!m_applying)
+            OnChange(m_timing.afterChange);
     });
     if (m_timing.watch) {
         m_watcher = std::make_unique<FolderWatcher>(m_folder);
         // The watcher has waited for the burst to end already.
-        connect(m_watcher.get(), &FolderWatcher::changed, this, [this] { Schedule(std::chrono::milliseconds(0)); });
+        connect(m_watcher.get(), &FolderWatcher::changed, this, [this] { OnChange(std::chrono::milliseconds(0)); });
     }
     Schedule(std::chrono::milliseconds(0));
 }
@@ -54,6 +50,14 @@ bool FolderSync::IsPending() const
     if (IsPaused())
         return false;
     return m_pass || m_timer.isActive() || (m_watcher && m_watcher->IsPending());
+}
+
+void FolderSync::OnChange(std::chrono::milliseconds delay)
+{
+    // A pass under way may have read past the change already: another one follows it.
+    if (m_pass)
+        m_changedDuringPass = true;
+    Schedule(m_pass ? std::chrono::milliseconds(0) : delay);
 }
 
 void FolderSync::Schedule(std::chrono::milliseconds delay)

@@ -79,6 +79,8 @@ public:
     enum class Pause { None, Gone, ReadOnly, Claimed, WriteFailed };
 
 private:
+    // The contacts or the folder changed: a pass delay from now.
+    void OnChange(std::chrono::milliseconds delay);
     void Schedule(std::chrono::milliseconds delay);
     void OnTimer();
     // Runs slices until the pass is done, the deadline passes or the sync pauses;

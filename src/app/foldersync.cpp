@@ -16,8 +16,6 @@ namespace {
 // A dialog or menu that puts a pass off is looked at again this soon.
 constexpr std::chrono::milliseconds kGateRetry{300};
 
-bool NothingOpen() { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); }
-
 } // namespace
 
 FolderSync::FolderSync(CPelmoraDoc& document, const QString& folder) : FolderSync(document, folder, Timing{}) {}
@@ -27,7 +25,7 @@ FolderSync::FolderSync(CPelmoraDoc& document, const QString& folder, const Timin
       m_folder(QDir::cleanPath(folder)),
       m_timing(timing),
       m_memory(std::make_unique<SyncPassMemory>()),
-      m_gate(NothingOpen)
+      m_gate(NoDialogOrMenuOpen)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &FolderSync::OnTimer);
@@ -44,6 +42,8 @@ FolderSync::FolderSync(CPelmoraDoc& document, const QString& folder, const Timin
 }
 
 FolderSync::~FolderSync() = default;
+
+bool FolderSync::NoDialogOrMenuOpen() { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); }
 
 bool FolderSync::IsPending() const
 {
@@ -78,10 +78,8 @@ void FolderSync::OnTimer()
         m_timer.start(IsPaused() ? m_timing.lookAgain : kGateRetry);
         return;
     }
-    if (!CheckFolder()) {
-        m_timer.start(m_timing.lookAgain);
+    if (!CheckFolder())
         return;
-    }
     if (!RunSlices(std::chrono::steady_clock::now() + m_timing.slice))
         m_timer.start(0); // the rest in the next turn of the event loop
 }
@@ -89,10 +87,8 @@ void FolderSync::OnTimer()
 void FolderSync::ReconcileNow()
 {
     m_timer.stop();
-    if (!CheckFolder()) {
-        m_timer.start(m_timing.lookAgain);
+    if (!CheckFolder())
         return;
-    }
     RunSlices(std::chrono::steady_clock::time_point::max());
 }
 
@@ -176,6 +172,9 @@ bool FolderSync::CheckFolder()
 void FolderSync::PauseFor(Pause reason, const QString& detail)
 {
     m_pass.reset();
+    // The folder is looked at again from time to time; its watcher may never tell
+    // (a read-only mount made writable again is no change of its files).
+    m_timer.start(m_timing.lookAgain);
     if (m_pause == reason)
         return; // told once
     m_pause = reason;

@@ -71,9 +71,10 @@ public:
     using StatusReporter = std::function<void(const QString& text)>;
     void SetStatusReporter(StatusReporter reporter) { m_status = std::move(reporter); }
     // Asked before every timed slice: false puts it off. By default a modal
-    // dialog or an open menu puts it off.
+    // dialog or an open menu puts it off (NoDialogOrMenuOpen).
     using Gate = std::function<bool()>;
     void SetGate(Gate gate) { m_gate = std::move(gate); }
+    static bool NoDialogOrMenuOpen();
 
     // Why the sync pauses.
     enum class Pause { None, Gone, ReadOnly, Claimed, WriteFailed };

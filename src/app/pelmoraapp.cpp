@@ -23,7 +23,9 @@
 #include "view/importcolumnsdlg.h"
 #include "view/pelmoraview.h"
 #include "view/personpropsheet.h"
+#include "view/quickfindwnd.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -219,4 +221,8 @@ void CPelmoraApp::StartFolderSync(const QString& folder)
     }
     m_folderSync = std::make_unique<FolderSync>(*m_document, folder);
     m_folderSync->SetStatusReporter([frame = m_frame.get()](const QString& text) { frame->ShowStatus(text); });
+    // The Find Contact window holds the positions of the contacts it lists.
+    m_folderSync->SetGate([] {
+        return FolderSync::NoDialogOrMenuOpen() && !qobject_cast<CQuickFindWnd*>(QApplication::activeWindow());
+    });
 }

@@ -19,8 +19,6 @@ constexpr const char* kUnreadable = "unreadable";
 // How many names a status text lists before "and N more".
 constexpr qsizetype kNamed = 5;
 
-QString Tr(const char* text) { return QCoreApplication::translate("SyncPass", text); }
-
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 } // namespace
@@ -250,7 +248,7 @@ QString SyncPass::NamesOf(const QStringList& names)
 {
     QString text = names.mid(0, kNamed).join(QStringLiteral(", "));
     if (names.size() > kNamed)
-        text = Tr("%1 and %2 more").arg(text).arg(names.size() - kNamed);
+        text = QCoreApplication::translate("SyncPass", "%1 and %2 more").arg(text).arg(names.size() - kNamed);
     return text;
 }
 
@@ -259,7 +257,7 @@ void SyncPass::Finish()
     if (!m_stepName.isEmpty())
         m_reports << m_stepName;
     if (!m_conflictNames.isEmpty())
-        m_reports << Tr("Changed on both sides: %1. The folder's version is kept as a conflict copy.")
+        m_reports << QCoreApplication::translate("SyncPass", "Changed on both sides: %1. The folder's version is kept as a conflict copy.")
                          .arg(NamesOf(m_conflictNames));
     // Each card that does not parse is named once, until it changes.
     std::erase_if(m_memory.toldUnparsable, [this](const auto& told) { return !m_listing.contains(told.first); });
@@ -270,5 +268,5 @@ void SyncPass::Finish()
             untold << FromUtf8(name);
     }
     if (!untold.empty())
-        m_reports << Tr("Not read, as they are no vCards (left as they are): %1").arg(NamesOf(untold));
+        m_reports << QCoreApplication::translate("SyncPass", "Not read, as they are no vCards (left as they are): %1").arg(NamesOf(untold));
 }

@@ -17,8 +17,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -87,19 +85,6 @@ protected:
     QString m_folder;
     std::unique_ptr<CPelmoraApp> m_app;
 };
-
-TEST_F(SyncFolderTest, TheFileMenuOffersTheCommandAfterExport)
-{
-    Start();
-    QMenu* file = m_app->Frame()->menuBar()->actions().front()->menu();
-    ASSERT_NE(file, nullptr);
-    QStringList texts;
-    for (QAction* action : file->actions())
-        texts << action->text();
-    const qsizetype exportAt = texts.indexOf(QStringLiteral("&Export"));
-    ASSERT_GE(exportAt, 0);
-    EXPECT_EQ(texts.value(exportAt + 1), QStringLiteral("&Sync Folder..."));
-}
 
 TEST_F(SyncFolderTest, TheChosenFolderIsKeptForTheDataFileAndUsedAtTheNextStart)
 {

@@ -55,6 +55,8 @@ SyncPass::Outcome SyncPass::Run(Clock::time_point deadline)
             Plan();
             m_next = 0;
             m_phase = Phase::Write;
+            if (due())
+                return Outcome::MoreToDo;
             break;
         case Phase::Write:
             while (m_next < m_plan.writes.size()) {

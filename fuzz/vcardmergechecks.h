@@ -59,7 +59,15 @@ inline std::string Fault(std::string_view input)
     }
     const std::string uid = existing.uid.empty() ? std::string("0f1e2d3c-4b5a-4978-8a9b-0c1d2e3f4a5b") : existing.uid;
 
+    // A merge keeps the card's other lines and writes the contact's: each field
+    // at most twice (the display name may be composed from it), escaped, folded.
+    // Any more would be a card that grows.
+    const auto bound = [](std::size_t kept, const CPerson& contact) {
+        return 2 * kept + 1024 + 5 * contact.StoredSize();
+    };
     const std::string merged = vcardmerge::Merge(card, person, uid);
+    if (merged.size() > bound(card.size(), person))
+        return "the merge grew the card";
     const vcardmerge::SyncCard read = vcardmerge::ReadForSync(merged);
     if (!read.parsed)
         return "the merged card does not parse";
@@ -78,8 +86,8 @@ inline std::string Fault(std::string_view input)
         return "merging the settled card again changed it";
     if (settledRead.uid != uid)
         return "the UID written is not the one read";
-    if (settled.size() > merged.size() + 64 + 4 * person.StoredSize())
-        return "merging again grew the card";
+    if (settled.size() > bound(merged.size(), read.person))
+        return "settling grew the card";
     return {};
 }
 

@@ -1325,8 +1325,8 @@ Cartella di sincronizzazione</translation>
         <translation>Modificati da entrambe le parti: %1. La versione della cartella è conservata come copia di conflitto.</translation>
     </message>
     <message>
-        <source>Not read, as they are no vCards (left as they are): %1</source>
-        <translation>Non letti perché non sono vCard (lasciati come sono): %1</translation>
+        <source>Not readable as vCards, left as they are: %1</source>
+        <translation>Non leggibili come vCard, lasciati come sono: %1</translation>
     </message>
 </context>
 <context>

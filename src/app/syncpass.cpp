@@ -275,5 +275,5 @@ void SyncPass::Finish()
             untold << FromUtf8(name);
     }
     if (!untold.empty())
-        m_reports << QCoreApplication::translate("SyncPass", "Not read, as they are no vCards (left as they are): %1").arg(NamesOf(untold));
+        m_reports << QCoreApplication::translate("SyncPass", "Not readable as vCards, left as they are: %1").arg(NamesOf(untold));
 }

@@ -245,7 +245,7 @@ TEST_F(FolderSyncTest, CardsThatDoNotParseAreLeftAsTheyAreAndNamedOnce)
     Put("broken.vcf", "this is no card\r\n");
     m_sync->ReconcileNow();
     ASSERT_EQ(m_status.size(), 1);
-    EXPECT_EQ(m_status.front(), QStringLiteral("Not read, as they are no vCards (left as they are): broken.vcf"));
+    EXPECT_EQ(m_status.front(), QStringLiteral("Not readable as vCards, left as they are: broken.vcf"));
     m_doc->ReplaceContact(0, Named("Anna Rossi", "anna@example.org"));
     m_sync->ReconcileNow();
     EXPECT_EQ(m_status.size(), 1) << "named once";

@@ -59,21 +59,10 @@ SyncPass::Outcome SyncPass::Run(Clock::time_point deadline)
                 return Outcome::MoreToDo;
             break;
         case Phase::Write:
-            while (m_next < m_plan.writes.size()) {
-                if (!WriteOne(m_plan.writes[m_next]))
-                    return Outcome::WriteFailed;
-                ++m_next;
-                if (due()) {
-                    m_folder.Flush();
-                    return Outcome::MoreToDo;
-                }
-            }
-            m_next = 0;
-            m_phase = Phase::Remove;
-            break;
-        case Phase::Remove:
-            while (m_next < m_plan.removals.size()) {
-                if (!RemoveOne(m_plan.removals[m_next]))
+            // The cards to write, then the files to remove.
+            while (m_next < m_plan.writes.size() + m_plan.removals.size()) {
+                const std::size_t writes = m_plan.writes.size();
+                if (!(m_next < writes ? WriteOne(m_plan.writes[m_next]) : RemoveOne(m_plan.removals[m_next - writes])))
                     return Outcome::WriteFailed;
                 ++m_next;
                 if (due()) {

@@ -64,7 +64,7 @@ public:
     static std::string NameOf(const QString& name) { return name.toStdString(); }
 
 private:
-    enum class Phase { Start, Scan, Plan, Write, Remove, Done };
+    enum class Phase { Start, Scan, Plan, Write, Done };
 
     bool Start();
     void ScanOne(const VdirFolder::Entry& entry);

@@ -95,6 +95,7 @@ private:
     // Whether the folder can be used now: claims it, and pauses (told once) when not.
     bool CheckFolder();
     void PauseFor(Pause reason, const QString& detail = {});
+    void Resume();
     void Report(const QString& text) const;
     bool GateOpen() const;
 

@@ -535,19 +535,19 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     </message>
     <message>
         <source>%1 added</source>
-        <translation>%1 aggiunti</translation>
+        <translation>aggiunti %1</translation>
     </message>
     <message>
         <source>%1 changed</source>
-        <translation>%1 modificati</translation>
+        <translation>modificati %1</translation>
     </message>
     <message>
         <source>%1 removed</source>
-        <translation>%1 rimossi</translation>
+        <translation>rimossi %1</translation>
     </message>
     <message>
         <source>Synced: %1</source>
-        <translation>Sincronizzati: %1</translation>
+        <translation>Sincronizzazione: %1</translation>
     </message>
 </context>
 <context>

@@ -171,12 +171,8 @@ void SyncPass::Plan()
     m_plan = PlanSync(input);
     for (const SyncPlan::Conflict& conflict : m_plan.conflicts)
         m_conflictNames << CPelmoraDoc::NameOf(contacts[conflict.position]);
-    // A plan that changes nothing leaves the document as it is: no save follows
-    // an idle pass.
-    const bool bookkeepingChanged =
-        m_plan.identities != m_document.SyncIdentities() || m_plan.agreed != m_document.SyncAgreed();
-    if (m_plan.ChangesContacts() || bookkeepingChanged)
-        m_stepName = m_document.ApplySyncPlan(m_plan);
+    // A plan that changes nothing leaves the document unmodified: no save follows an idle pass.
+    m_stepName = m_document.ApplySyncPlan(m_plan);
     m_cards.clear();
 }
 

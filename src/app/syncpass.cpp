@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -40,7 +41,8 @@ SyncPass::Outcome SyncPass::Run(Clock::time_point deadline)
             break;
         case Phase::Scan:
             while (m_next < m_entries.size()) {
-                ScanOne(m_entries[m_next++]);
+                const auto& [name, entry] = m_entries[m_next++];
+                ScanOne(name, entry);
                 if (due())
                     return Outcome::MoreToDo;
             }
@@ -85,7 +87,12 @@ bool SyncPass::Start()
     auto entries = m_folder.List(&m_error);
     if (!entries)
         return false;
-    m_entries = std::move(*entries);
+    // In name order the listing's map grows at its end, at no cost of searching.
+    m_entries.reserve(entries->size());
+    for (VdirFolder::Entry& entry : *entries)
+        m_entries.emplace_back(entry.name.toStdString(), std::move(entry));
+    std::sort(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_seen.reserve(m_entries.size());
     // Without an agreement of its own (no side file, or one out of step with the
     // data file) or in a new folder, the contacts are matched to the cards by
     // their fields, so that neither side is taken for new and doubled.
@@ -96,9 +103,8 @@ bool SyncPass::Start()
     return true;
 }
 
-void SyncPass::ScanOne(const VdirFolder::Entry& entry)
+void SyncPass::ScanOne(const std::string& name, const VdirFolder::Entry& entry)
 {
-    const std::string name = NameOf(entry.name);
     if (!IsSafeFileName(name))
         return; // not a name a card of ours can have: not ours to read or change
     std::optional<std::string> bytes;
@@ -113,7 +119,7 @@ void SyncPass::ScanOne(const VdirFolder::Entry& entry)
         hash = bytes ? synchash::BytesHash(*bytes) : std::string(kUnreadable);
         m_memory.files[name] = {entry, hash};
     }
-    m_listing[name] = hash;
+    m_listing.emplace_hint(m_listing.end(), name, hash);
     m_seen[name] = entry;
 
     const FolderHashes& agreed = m_document.SyncAgreed();

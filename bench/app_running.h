@@ -10,6 +10,8 @@
 
 #include "model_contacts.h"
 
+#include "qtbenchmain.h"
+
 #include <QTemporaryDir>
 #include <cstdlib>
 

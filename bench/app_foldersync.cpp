@@ -9,6 +9,7 @@
 #include "platform/profilestore.h"
 
 #include "model_contacts.h"
+#include "qtbenchmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,13 +173,4 @@ BENCHMARK(BM_TenThousandCardsChangedAtOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMi
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::RunQtBenchmarks(argc, argv); }

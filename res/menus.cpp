@@ -22,6 +22,7 @@ constexpr std::array kFileMenu{
     kSeparator,
     MenuItem{ID_FILE_IMPORT, QT_TRANSLATE_NOOP("Menus", "&Import..."), {}},
     MenuItem{0, QT_TRANSLATE_NOOP("Menus", "&Export"), kExportMenu},
+    MenuItem{ID_FILE_SYNC_FOLDER, QT_TRANSLATE_NOOP("Menus", "&Sync Folder..."), {}},
     kSeparator,
     MenuItem{ID_APP_EXIT, QT_TRANSLATE_NOOP("Menus", "E&xit"), {}},
 };

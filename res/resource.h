@@ -47,6 +47,8 @@ inline constexpr int ID_VIEW_START_AT_LOGIN      = 32900;
 // Exchange: export as vCard or CSV
 inline constexpr int ID_FILE_EXPORT_VCARD        = 32950;
 inline constexpr int ID_FILE_EXPORT_CSV          = 32951;
+// A folder of vCard files kept in step with the contacts
+inline constexpr int ID_FILE_SYNC_FOLDER         = 32952;
 
 // Commands of the grid list control's header menu: ID_GRID_* in gridlist/gridcommands.h
 

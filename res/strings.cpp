@@ -76,6 +76,7 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     // Exchange
     {ID_FILE_EXPORT_VCARD, QT_TRANSLATE_NOOP("Strings", "Export contacts as a vCard file for phones and other address books\nExport vCard")},
     {ID_FILE_EXPORT_CSV, QT_TRANSLATE_NOOP("Strings", "Export contacts as a comma separated file\nExport CSV")},
+    {ID_FILE_SYNC_FOLDER, QT_TRANSLATE_NOOP("Strings", "Keep the contacts in step with a folder of vCard files that a sync tool shares\nSync Folder")},
 };
 
 std::string_view AboutTextCrLf()

@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
@@ -265,8 +265,8 @@ Restano in memoria; la prossima modifica riprova a salvarle.</translation>
         <translation>Sposta &amp;giù</translation>
     </message>
     <message>
-        <source>E' necessario inserire almeno una colonna ..</source>
-        <translation>E' necessario inserire almeno una colonna ..</translation>
+        <source>E&apos; necessario inserire almeno una colonna ..</source>
+        <translation>E&apos; necessario inserire almeno una colonna ..</translation>
     </message>
 </context>
 <context>
@@ -336,7 +336,7 @@ Restano in memoria; la prossima modifica riprova a salvarle.</translation>
     </message>
     <message>
         <source>Enter home-related information about this contact here.</source>
-        <translation>Inserire qui le informazioni sull'abitazione di questo contatto.</translation>
+        <translation>Inserire qui le informazioni sull&apos;abitazione di questo contatto.</translation>
     </message>
 </context>
 <context>
@@ -397,7 +397,7 @@ Restano in memoria; la prossima modifica riprova a salvarle.</translation>
     </message>
     <message>
         <source>Place in Tray</source>
-        <translation>Nell'area di notifica</translation>
+        <translation>Nell&apos;area di notifica</translation>
     </message>
     <message>
         <source>Toolbar</source>
@@ -431,7 +431,7 @@ Restano in memoria; la prossima modifica riprova a salvarle.</translation>
 %1
 
 Open that file with Ctrl+O to get them back.</source>
-        <translation>Al termine dell'ultima sessione non è stato possibile salvare i contatti nel loro file. Sono stati scritti in:
+        <translation>Al termine dell&apos;ultima sessione non è stato possibile salvare i contatti nel loro file. Sono stati scritti in:
 %1
 
 Aprire quel file con Ctrl+O per recuperarli.</translation>
@@ -450,7 +450,7 @@ Aprire quel file con Ctrl+O per recuperarli.</translation>
     </message>
     <message>
         <source>Unable to load pelmora icon.</source>
-        <translation>Impossibile caricare l'icona di Pelmora.</translation>
+        <translation>Impossibile caricare l&apos;icona di Pelmora.</translation>
     </message>
 </context>
 <context>
@@ -533,6 +533,22 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
         <source>%1; not imported: %2</source>
         <translation>%1; non importati: %2</translation>
     </message>
+    <message>
+        <source>%1 added</source>
+        <translation>%1 aggiunti</translation>
+    </message>
+    <message>
+        <source>%1 changed</source>
+        <translation>%1 modificati</translation>
+    </message>
+    <message>
+        <source>%1 removed</source>
+        <translation>%1 rimossi</translation>
+    </message>
+    <message>
+        <source>Synced: %1</source>
+        <translation>Sincronizzati: %1</translation>
+    </message>
 </context>
 <context>
     <name>CPelmoraView</name>
@@ -542,7 +558,7 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     </message>
     <message>
         <source>Confirm delete of %1</source>
-        <translation>Confermare l'eliminazione di %1</translation>
+        <translation>Confermare l&apos;eliminazione di %1</translation>
     </message>
     <message>
         <source>%1 of %2 contacts</source>
@@ -632,6 +648,41 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     <message>
         <source>Matches</source>
         <translation>Corrispondenze</translation>
+    </message>
+</context>
+<context>
+    <name>CSyncFolderDlg</name>
+    <message>
+        <source>&amp;Keep the contacts in step with this folder:</source>
+        <translation>&amp;Mantieni i contatti allineati con questa cartella:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Sfoglia...</translation>
+    </message>
+    <message>
+        <source>Sync Folder</source>
+        <translation>Cartella di sincronizzazione</translation>
+    </message>
+    <message>
+        <source>Sync folder</source>
+        <translation>Cartella di sincronizzazione</translation>
+    </message>
+    <message>
+        <source>Each contact is kept there as a vCard file of its own, and changes made to those files (by a sync tool such as vdirsyncer) come back into Pelmora.</source>
+        <translation>Ogni contatto vi è conservato in un file vCard a sé, e le modifiche fatte a quei file (da uno strumento di sincronizzazione come vdirsyncer) tornano in Pelmora.</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder.</source>
+        <translation>%1 è un file, non una cartella.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Make it?</source>
+        <translation>La cartella %1 non esiste. Crearla?</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation>Non è stato possibile creare la cartella %1.</translation>
     </message>
 </context>
 <context>
@@ -802,6 +853,29 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     </message>
 </context>
 <context>
+    <name>FolderSync</name>
+    <message>
+        <source>The sync folder %1 can be used again: syncing goes on.</source>
+        <translation>La cartella di sincronizzazione %1 è di nuovo utilizzabile: la sincronizzazione riprende.</translation>
+    </message>
+    <message>
+        <source>The sync folder %1 is not there: syncing is paused until it is back.</source>
+        <translation>La cartella di sincronizzazione %1 non c&apos;è: la sincronizzazione è sospesa finché non torna.</translation>
+    </message>
+    <message>
+        <source>The sync folder %1 is read-only: syncing is paused until it can be written again.</source>
+        <translation>La cartella di sincronizzazione %1 è di sola lettura: la sincronizzazione è sospesa finché non sarà di nuovo scrivibile.</translation>
+    </message>
+    <message>
+        <source>The sync folder %1 could not be written (%2): syncing is paused and tried again shortly.</source>
+        <translation>Non è stato possibile scrivere nella cartella di sincronizzazione %1 (%2): la sincronizzazione è sospesa e sarà ritentata a breve.</translation>
+    </message>
+    <message>
+        <source>The sync folder %1 is kept by another contact file: syncing is paused.</source>
+        <translation>La cartella di sincronizzazione %1 appartiene a un altro file di contatti: la sincronizzazione è sospesa.</translation>
+    </message>
+</context>
+<context>
     <name>GridEditMenu</name>
     <message>
         <source>&amp;Annulla</source>
@@ -866,7 +940,7 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     </message>
     <message>
         <source>Start at &amp;Login in the Tray</source>
-        <translation>Avvia all'&amp;accesso nell'area di notifica</translation>
+        <translation>Avvia all&apos;&amp;accesso nell&apos;area di notifica</translation>
     </message>
     <message>
         <source>&amp;Customize Header...</source>
@@ -943,6 +1017,10 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     <message>
         <source>&amp;Export</source>
         <translation>&amp;Esporta</translation>
+    </message>
+    <message>
+        <source>&amp;Sync Folder...</source>
+        <translation>Cartella di &amp;sincronizzazione...</translation>
     </message>
 </context>
 <context>
@@ -1041,8 +1119,8 @@ Note</translation>
     <message>
         <source>Place in Tray
 Place in Tray</source>
-        <translation>Riduce nell'area di notifica
-Nell'area di notifica</translation>
+        <translation>Riduce nell&apos;area di notifica
+Nell&apos;area di notifica</translation>
     </message>
     <message>
         <source>Import a comma seprated address file</source>
@@ -1057,7 +1135,7 @@ Mostra Pelmora</translation>
     <message>
         <source>Choose and order the columns of the list
 Customize Header</source>
-        <translation>Sceglie e ordina le colonne dell'elenco
+        <translation>Sceglie e ordina le colonne dell&apos;elenco
 Personalizza intestazione</translation>
     </message>
     <message>
@@ -1087,7 +1165,7 @@ Informazioni</translation>
     <message>
         <source>Quit the application; prompts to save documents
 Exit</source>
-        <translation>Chiude l'applicazione; chiede di salvare i documenti
+        <translation>Chiude l&apos;applicazione; chiede di salvare i documenti
 Esci</translation>
     </message>
     <message>
@@ -1105,8 +1183,8 @@ Barra di stato</translation>
     <message>
         <source>Start Pelmora hidden in the tray when you log in
 Start at Login</source>
-        <translation>Avvia Pelmora nascosto nell'area di notifica all'accesso
-Avvio all'accesso</translation>
+        <translation>Avvia Pelmora nascosto nell&apos;area di notifica all&apos;accesso
+Avvio all&apos;accesso</translation>
     </message>
     <message>
         <source>Copy the selection and put it on the Clipboard
@@ -1129,13 +1207,13 @@ Incolla</translation>
     <message>
         <source>Undo the last action
 Undo</source>
-        <translation>Annulla l'ultima operazione
+        <translation>Annulla l&apos;ultima operazione
 Annulla</translation>
     </message>
     <message>
         <source>Redo the previously undone action
 Redo</source>
-        <translation>Ripete l'ultima operazione annullata
+        <translation>Ripete l&apos;ultima operazione annullata
 Ripeti</translation>
     </message>
     <message>
@@ -1167,16 +1245,16 @@ This program can also import Comma Separated Values
  
 </source>
         <translation>Pelmora ti aiuta a trovare i tuoi indirizzi
-dall'area di notifica. 
+dall&apos;area di notifica. 
 È molto comodo perché resta in disparte
 ed è sempre a portata di mano quando serve. 
 Con un doppio clic su un URL si apre il browser
-predefinito su quell'indirizzo. 
+predefinito su quell&apos;indirizzo. 
 Con un doppio clic su un numero di telefono
 si compone quel numero. 
 Ogni colonna si può ordinare e
 personalizzare secondo le tue esigenze. 
-L'anteprima mostra le note associate a ogni
+L&apos;anteprima mostra le note associate a ogni
 contatto. 
 Il programma può anche importare file di testo
 (*csv) con valori separati da virgole di Outlook Express. 
@@ -1215,6 +1293,58 @@ Esporta vCard</translation>
 Export CSV</source>
         <translation>Esporta i contatti in un file di valori separati da virgola
 Esporta CSV</translation>
+    </message>
+    <message>
+        <source>Keep the contacts in step with a folder of vCard files that a sync tool shares
+Sync Folder</source>
+        <translation>Mantiene i contatti allineati con una cartella di file vCard condivisa da uno strumento di sincronizzazione
+Cartella di sincronizzazione</translation>
+    </message>
+</context>
+<context>
+    <name>SyncFolderCommand</name>
+    <message>
+        <source>The folder %1 already keeps the contacts of %2 in step. One folder can be the sync folder of one contact file only: please choose another folder.</source>
+        <translation>La cartella %1 mantiene già allineati i contatti di %2. Una cartella può essere la cartella di sincronizzazione di un solo file di contatti: scegliere un&apos;altra cartella.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be the sync folder:
+%2</source>
+        <translation>La cartella %1 non può essere la cartella di sincronizzazione:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPass</name>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 e altri %2</translation>
+    </message>
+    <message>
+        <source>Changed on both sides: %1. The folder&apos;s version is kept as a conflict copy.</source>
+        <translation>Modificati da entrambe le parti: %1. La versione della cartella è conservata come copia di conflitto.</translation>
+    </message>
+    <message>
+        <source>Not read, as they are no vCards (left as they are): %1</source>
+        <translation>Non letti perché non sono vCard (lasciati come sono): %1</translation>
+    </message>
+</context>
+<context>
+    <name>VdirFolder</name>
+    <message>
+        <source>The file name is not allowed.</source>
+        <translation>Il nome del file non è ammesso.</translation>
+    </message>
+    <message>
+        <source>The file is no regular file or too large.</source>
+        <translation>Il file non è un file normale oppure è troppo grande.</translation>
+    </message>
+</context>
+<context>
+    <name>folderclaim</name>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>La cartella non esiste.</translation>
     </message>
 </context>
 <context>
@@ -1260,19 +1390,19 @@ Esporta CSV</translation>
         <source>The operating system denied
 access to the specified file.</source>
         <translation>Il sistema operativo ha negato
-l'accesso al file specificato.</translation>
+l&apos;accesso al file specificato.</translation>
     </message>
     <message>
         <source>The filename association is
 incomplete or invalid.</source>
-        <translation>L'associazione del nome file è
+        <translation>L&apos;associazione del nome file è
 incompleta o non valida.</translation>
     </message>
     <message>
         <source>There is no application associated
 with the given filename extension.</source>
         <translation>Nessuna applicazione è associata
-all'estensione del nome file.</translation>
+all&apos;estensione del nome file.</translation>
     </message>
     <message>
         <source>Unknown Error (%1) occurred.</source>

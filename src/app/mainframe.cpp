@@ -115,7 +115,7 @@ void CMainFrame::CreateActions()
                    ID_VIEW_STATUS_BAR, ID_VIEW_CUSTOMIZE_HEADER, ID_VIEW_HEADER_FORMAT, ID_VIEW_NOTES,
                    ID_DIAL, ID_DIAL_HOME, ID_DIAL_BUSINESS, ID_DIAL_MOBILE, ID_EMAIL, ID_APP_ABOUT,
                    ID_PLACE_IN_TRAY, ID_DISPLAY_PELMORA, ID_FILE_OPEN, ID_FILE_SAVE, ID_VIEW_START_AT_LOGIN,
-                   ID_EDIT_FIND, ID_FIND_CONTACT}) {
+                   ID_EDIT_FIND, ID_FIND_CONTACT, ID_FILE_SYNC_FOLDER}) {
         QAction* action = m_actions->Action(id);
         action->setStatusTip(res::StatusTip(id));
         const QString tip = res::ToolTip(id);

@@ -4,7 +4,9 @@
 #include "app/autostartcommand.h"
 #include "app/datalocation.h"
 #include "app/findbox.h"
+#include "app/foldersync.h"
 #include "app/mainframe.h"
+#include "app/syncfoldercommand.h"
 #include "model/pelmoradoc.h"
 #include "platform/autosave.h"
 #include "platform/filedialog.h"
@@ -21,7 +23,9 @@
 #include "view/importcolumnsdlg.h"
 #include "view/pelmoraview.h"
 #include "view/personpropsheet.h"
+#include "view/quickfindwnd.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -36,6 +40,9 @@ CPelmoraApp::CPelmoraApp()
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_VIEW_START_AT_LOGIN, [this] { m_autostart->Toggle(m_frame.get()); });
     OnUpdateCommand(ID_VIEW_START_AT_LOGIN, [this](CmdUI& ui) { ui.SetCheck(m_autostart->IsOn()); });
+    m_syncFolderCommand = std::make_unique<SyncFolderCommand>([this] { return m_document->GetPathName(); },
+                                                              [this](const QString& folder) { StartFolderSync(folder); });
+    OnCommand(ID_FILE_SYNC_FOLDER, [this] { m_syncFolderCommand->Choose(m_frame.get()); });
     // New contacts are entered in the same property sheet that edits them.
     CPelmoraDoc::SetContactEditor(&CPersonPropSheet::Edit);
     CPelmoraDoc::SetColumnMapper(&CImportColumnsDlg::Ask);
@@ -46,6 +53,7 @@ CPelmoraApp::~CPelmoraApp()
     // The frame owns the view widget (which stores the column layout as it goes);
     // the document outlives both.
     m_sessionEnd.reset();
+    m_folderSync.reset();
     m_autoSave.reset();
     m_frame.reset();
 }
@@ -131,6 +139,7 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
     // Every change is on disk moments later, so a kill or a crash loses little.
     m_autoSave = std::make_unique<AutoSave>(*m_document);
     m_autoSave->SetStatusReporter([this](const QString& text) { m_frame->statusBar()->showMessage(text); });
+    StartFolderSync(m_syncFolderCommand->Folder());
 
     QObject::connect(m_instance.get(), &SingleInstance::showRequested, m_frame.get(),
                      [this] { m_frame->OnDisplayPelmora(); });
@@ -188,12 +197,32 @@ void CPelmoraApp::OnFileOpen()
     const auto path = filedialog::GetOpenFileName(m_frame.get());
     if (!path || !m_document->SaveModified())
         return;
+    // Each data file has a sync folder of its own (or none).
+    m_folderSync.reset();
     QString error;
-    if (!m_document->OnOpenDocument(*path, &error)) {
+    const bool opened = m_document->OnOpenDocument(*path, &error);
+    StartFolderSync(m_syncFolderCommand->Folder());
+    if (!opened) {
         msgbox::Show(QCoreApplication::translate("CPelmoraApp", "Cannot open %1.\n%2").arg(*path, error),
                      msgbox::MB_ICONERROR);
         return;
     }
     recentfiles::Add(*path);
     m_view->OnInitialUpdate();
+}
+
+void CPelmoraApp::StartFolderSync(const QString& folder)
+{
+    m_folderSync.reset();
+    if (folder.isEmpty()) {
+        // Without a folder there is nothing to keep beside the data file.
+        m_document->EndSync();
+        return;
+    }
+    m_folderSync = std::make_unique<FolderSync>(*m_document, folder);
+    m_folderSync->SetStatusReporter([frame = m_frame.get()](const QString& text) { frame->ShowStatus(text); });
+    // The Find Contact window holds the positions of the contacts it lists.
+    m_folderSync->SetGate([] {
+        return FolderSync::NoDialogOrMenuOpen() && !qobject_cast<CQuickFindWnd*>(QApplication::activeWindow());
+    });
 }

@@ -13,8 +13,10 @@ class AutostartCommand;
 class CMainFrame;
 class CPelmoraDoc;
 class CPelmoraView;
+class FolderSync;
 class SessionEnd;
 class SingleInstance;
+class SyncFolderCommand;
 
 class CPelmoraApp final : public CommandTarget {
 public:
@@ -43,6 +45,8 @@ public:
     CPelmoraDoc* Document() const { return m_document.get(); }
     CMainFrame* Frame() const { return m_frame.get(); }
     CPelmoraView* GetView() const { return m_view; }
+    // The mirror of the contacts in their sync folder; null while there is none.
+    FolderSync* GetFolderSync() const { return m_folderSync.get(); }
     // The directory holding the data file (absolute).
     const QString& DataDirectory() const { return m_dataDirectory; }
 
@@ -52,11 +56,15 @@ public:
 
 private:
     void ConnectFindBox();
+    // Keeps the contacts in step with folder from now on (empty: with none).
+    void StartFolderSync(const QString& folder);
 
     QString m_dataDirectory;
     std::unique_ptr<AutostartCommand> m_autostart;
     std::unique_ptr<CPelmoraDoc> m_document;
     std::unique_ptr<AutoSave> m_autoSave;
+    std::unique_ptr<SyncFolderCommand> m_syncFolderCommand;
+    std::unique_ptr<FolderSync> m_folderSync;
     CPelmoraView* m_view = nullptr; // owned by the frame
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<SessionEnd> m_sessionEnd;

@@ -3,6 +3,7 @@
 #include "model/csvparser.h"
 #include "model/datafile.h"
 #include "model/importmappings.h"
+#include "model/synchash.h"
 #include "model/textdecoder.h"
 #include "model/vcardreader.h"
 #include "platform/filedialog.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 #include <QFileInfo>
 #include <algorithm>
@@ -53,8 +55,10 @@ CPelmoraDoc::CPelmoraDoc()
     OnCommand(ID_EDIT_REDO, [this] { OnRedo(); });
     OnUpdateCommand(ID_EDIT_UNDO, [this](CmdUI& ui) { ui.Enable(m_undo.canUndo()); });
     OnUpdateCommand(ID_EDIT_REDO, [this](CmdUI& ui) { ui.Enable(m_undo.canRedo()); });
-    // The modified flag follows the steps: back at the saved one, nothing is modified.
-    QObject::connect(&m_undo, &QUndoStack::indexChanged, &m_undo, [this] { SetModifiedFlag(!m_undo.isClean()); });
+    // The modified flag follows the steps: back at the saved one, nothing is
+    // modified, unless the sync's bookkeeping changed since the save.
+    QObject::connect(&m_undo, &QUndoStack::indexChanged, &m_undo,
+                     [this] { SetModifiedFlag(!m_undo.isClean() || m_syncChanged); });
 }
 
 QString CPelmoraDoc::NameOf(const CPerson& person)
@@ -91,15 +95,36 @@ void CPelmoraDoc::LoadContent(std::string_view bytes)
         m_loadedIncompletely = true;
         msgbox::ShowException(exception);
     }
+    // Without memory left even for the side file, the identities are found again
+    // from the folder (as when it is missing).
+    try {
+        ReadSideFile(bytes);
+    } catch (const std::exception&) {
+        m_sideFile.reset();
+    }
 }
 
-void CPelmoraDoc::StoreContent(std::string& bytes) const { bytes = datafile::WritePersons(m_arrPersons); }
+void CPelmoraDoc::StoreContent(std::string& bytes) const
+{
+    bytes = datafile::WritePersons(m_arrPersons);
+    if (IsSyncing())
+        m_storedHash = synchash::BytesHash(bytes);
+}
 
 void CPelmoraDoc::DeleteContents()
 {
     m_arrPersons.clear();
     m_damagedBytes.reset();
     m_loadedIncompletely = false;
+    m_sideFile.reset();
+    // The identities belonged to the contacts that are gone; sync starts again
+    // on the new ones (BeginSync).
+    const bool syncing = IsSyncing();
+    m_identities.TurnOff();
+    m_syncAgreed.clear();
+    m_syncChanged = false;
+    if (syncing)
+        m_identities.TurnOn({});
 }
 
 bool CPelmoraDoc::OnBeforeOverwrite(const QString& path, QString* error)
@@ -366,11 +391,14 @@ void CPelmoraDoc::ReportStatus(const QString& text) const
 
 bool CPelmoraDoc::OnOpenDocument(const QString& path, QString* error)
 {
+    const bool syncing = IsSyncing();
     if (!Document::OnOpenDocument(path, error))
         return false;
     // Steps taken on another file's contacts cannot be undone in these.
     m_undo.clear();
     SetModifiedFlag(false);
+    if (syncing)
+        BeginSync();
     return true;
 }
 
@@ -379,7 +407,178 @@ bool CPelmoraDoc::OnSaveDocument(const QString& path, QString* error)
     if (!Document::OnSaveDocument(path, error))
         return false;
     m_undo.setClean();
+    // The data file is saved; the side file follows it. Should that fail, the data
+    // file stays saved and the side file, out of step, is not used at the next
+    // open (its hash tells), so the document stays modified to try again.
+    if (IsSyncing() && !WriteSideFile(path, error)) {
+        SetModifiedFlag(true);
+        return false;
+    }
+    m_syncChanged = false;
     return true;
+}
+
+// ---- the sync folder's bookkeeping -------------------------------------------------
+
+QString CPelmoraDoc::SideFilePath(const QString& dataPath) { return dataPath + QStringLiteral(".sync"); }
+
+void CPelmoraDoc::ReadSideFile(std::string_view dataBytes)
+{
+    m_sideFile.reset();
+    QFile file(SideFilePath(GetPathName()));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = file.readAll();
+    auto side = SyncSideFile::Parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (side && side->Matches(synchash::BytesHash(dataBytes), m_arrPersons.size()))
+        m_sideFile = std::move(side);
+}
+
+bool CPelmoraDoc::WriteSideFile(const QString& dataPath, QString* error) const
+{
+    SyncSideFile side;
+    side.dataHash = m_storedHash;
+    side.count = m_arrPersons.size();
+    side.identities = m_identities.All();
+    side.agreed = m_syncAgreed;
+    const std::string text = side.Write();
+    QSaveFile file(SideFilePath(dataPath));
+    const auto fail = [&] {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
+    // Private from the first byte, whatever mode an older side file had.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail();
+    for (qint64 at = 0; at < static_cast<qint64>(text.size());) {
+        const qint64 written = file.write(text.data() + at, static_cast<qint64>(text.size()) - at);
+        if (written <= 0)
+            return fail();
+        at += written;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CPelmoraDoc::BeginSync()
+{
+    if (m_sideFile && m_sideFile->identities.size() == m_arrPersons.size()) {
+        m_identities.TurnOn(std::move(m_sideFile->identities));
+        m_syncAgreed = std::move(m_sideFile->agreed);
+        m_sideFile.reset();
+        return true;
+    }
+    m_sideFile.reset();
+    std::vector<SyncIdentity> identities;
+    identities.reserve(m_arrPersons.size());
+    for (std::size_t i = 0; i < m_arrPersons.size(); ++i)
+        identities.push_back(NewSyncIdentity());
+    m_identities.TurnOn(std::move(identities));
+    m_syncAgreed.clear();
+    MarkSyncChanged();
+    return false;
+}
+
+void CPelmoraDoc::EndSync()
+{
+    m_identities.TurnOff();
+    m_syncAgreed.clear();
+    m_syncChanged = false;
+}
+
+void CPelmoraDoc::MarkSyncChanged()
+{
+    m_syncChanged = true;
+    SetModifiedFlag(true);
+}
+
+void CPelmoraDoc::SetSyncIdentities(std::vector<SyncIdentity> identities)
+{
+    if (!IsSyncing() || identities.size() != m_arrPersons.size())
+        return;
+    m_identities.Assign(std::move(identities));
+    MarkSyncChanged();
+}
+
+void CPelmoraDoc::SetSyncAgreed(FolderHashes agreed)
+{
+    if (!IsSyncing())
+        return;
+    m_syncAgreed = std::move(agreed);
+    MarkSyncChanged();
+}
+
+QString CPelmoraDoc::SyncStepText(std::size_t added, std::size_t changed, std::size_t removed)
+{
+    QStringList parts;
+    if (added > 0)
+        parts << QCoreApplication::translate("CPelmoraDoc", "%1 added").arg(added);
+    if (changed > 0)
+        parts << QCoreApplication::translate("CPelmoraDoc", "%1 changed").arg(changed);
+    if (removed > 0)
+        parts << QCoreApplication::translate("CPelmoraDoc", "%1 removed").arg(removed);
+    return QCoreApplication::translate("CPelmoraDoc", "Synced: %1").arg(parts.join(QStringLiteral(", ")));
+}
+
+QString CPelmoraDoc::ApplySyncPlan(SyncPlan& plan)
+{
+    if (!IsSyncing() || plan.identities.size() != m_arrPersons.size())
+        return {};
+    // The bookkeeping first, by the positions before the step, which then moves
+    // the identities with their contacts.
+    m_identities.Assign(std::move(plan.identities));
+    m_syncAgreed = std::move(plan.agreed);
+    MarkSyncChanged();
+    if (!plan.ChangesContacts())
+        return {};
+    const QString text = SyncStepText(plan.addedContacts.size(), plan.updatedContacts.size(),
+                                      plan.removedContacts.size());
+    std::vector<SyncStepCommand::Update> updates;
+    updates.reserve(plan.updatedContacts.size());
+    for (SyncPlan::Update& update : plan.updatedContacts)
+        updates.push_back({update.position, std::move(update.person)});
+    std::vector<SyncStepCommand::Addition> additions;
+    additions.reserve(plan.addedContacts.size());
+    for (SyncPlan::Addition& addition : plan.addedContacts)
+        additions.push_back({std::move(addition.person), std::move(addition.identity)});
+    m_undo.push(new SyncStepCommand(*this, std::move(plan.removedContacts), std::move(updates), std::move(additions),
+                                    text));
+    return text;
+}
+
+void CPelmoraDoc::AgreeWritten(const SyncPlan::Write& write, std::string_view bytes)
+{
+    if (!IsSyncing())
+        return;
+    ::AgreeWritten(m_syncAgreed, write, bytes);
+    if (const auto position = FindSyncContact(write.uid))
+        ::AgreeWritten(m_identities[*position], write);
+    MarkSyncChanged();
+}
+
+void CPelmoraDoc::AgreeRemoved(std::string_view fileName)
+{
+    if (!IsSyncing())
+        return;
+    ::AgreeRemoved(m_syncAgreed, fileName);
+    MarkSyncChanged();
+}
+
+std::optional<std::size_t> CPelmoraDoc::FindSyncContact(std::string_view uid) const
+{
+    const auto& all = m_identities.All();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].uid == uid)
+            return i;
+    return std::nullopt;
 }
 
 bool CPelmoraDoc::SaveModified()

@@ -5,6 +5,9 @@
 #include "model/csvimporter.h"
 #include "model/importsummary.h"
 #include "model/person.h"
+#include "model/syncidentity.h"
+#include "model/syncplan.h"
+#include "model/syncsidefile.h"
 #include "platform/document.h"
 
 #include <QString>
@@ -90,6 +93,39 @@ public:
 
     static const char* const kCorruptedMessage;
 
+    // ---- the sync folder's bookkeeping ----
+    // While sync is on every contact has a SyncIdentity (by position, beside
+    // m_arrPersons), the undo steps carry them with their contacts, and every
+    // successful save writes the side file "<data file>.sync" beside the data
+    // file. While it is off there are none, and nothing is written.
+    static QString SideFilePath(const QString& dataPath);
+    // Turns sync on. True when the side file read at the last open matched the
+    // data file: the identities and the agreed folder state are then its own.
+    // False when there was none or it did not match: every contact has a new
+    // identity and nothing is agreed; give them with SetSyncIdentities once the
+    // folder is read (MatchIdentities).
+    bool BeginSync();
+    // Turns sync off: identities and agreed state are dropped (the side file stays).
+    void EndSync();
+    bool IsSyncing() const { return m_identities.IsOn(); }
+    const std::vector<SyncIdentity>& SyncIdentities() const { return m_identities.All(); }
+    const FolderHashes& SyncAgreed() const { return m_syncAgreed; }
+    // Bookkeeping, no undo step: the document counts as modified, so that the
+    // next save writes the side file. identities holds one per contact.
+    void SetSyncIdentities(std::vector<SyncIdentity> identities);
+    void SetSyncAgreed(FolderHashes agreed);
+    // Applies a plan's contacts (one undoable step named SyncStepText, when it
+    // changes any; its contacts are moved out of plan) and bookkeeping; returns
+    // the step's name, empty when there was none. The files are the caller's.
+    QString ApplySyncPlan(SyncPlan& plan);
+    // "Synced: 2 added, 1 changed, 1 removed" (the counts that are not zero).
+    static QString SyncStepText(std::size_t added, std::size_t changed, std::size_t removed);
+    // After a plan's write or removal is on disk (see syncplan.h).
+    void AgreeWritten(const SyncPlan::Write& write, std::string_view bytes);
+    void AgreeRemoved(std::string_view fileName);
+    // The position of the contact whose identity has uid, if any.
+    std::optional<std::size_t> FindSyncContact(std::string_view uid) const;
+
 protected:
     void LoadContent(std::string_view bytes) override;
     void StoreContent(std::string& bytes) const override;
@@ -98,8 +134,13 @@ protected:
 
 private:
     std::vector<CPerson>& Contacts() override { return m_arrPersons; }
+    SyncIdentityList& Identities() override { return m_identities; }
     void ContactsChanged(const ContactChange& change) override;
     void ReportStatus(const QString& text) const;
+    // Sync bookkeeping changed outside any step: modified until the next save.
+    void MarkSyncChanged();
+    void ReadSideFile(std::string_view dataBytes);
+    bool WriteSideFile(const QString& dataPath, QString* error) const;
 
     QUndoStack m_undo;
     ContactChange m_lastChange;
@@ -111,4 +152,13 @@ private:
     bool m_loadedIncompletely = false;
     // The file those bytes came from: only a save over it needs the copy first.
     QString m_damagedPath;
+
+    SyncIdentityList m_identities;
+    FolderHashes m_syncAgreed;
+    // Bookkeeping changed since the last save (the undo stack does not know).
+    bool m_syncChanged = false;
+    // The side file read at open, when it matched the data file (until BeginSync takes it).
+    std::optional<SyncSideFile> m_sideFile;
+    // The hash of the bytes StoreContent last made (while syncing), for the side file.
+    mutable std::string m_storedHash;
 };

@@ -362,8 +362,9 @@ std::string CleanAppleLabel(std::string label)
 
 class Placer final {
 public:
-    Placer(std::span<const Property> card, const VCardReader::CharsetConverter& convert, CPerson& person)
-        : m_card(card), m_convert(convert), m_person(person)
+    Placer(std::span<const Property> card, const VCardReader::CharsetConverter& convert, CPerson& person,
+           std::vector<std::uint32_t>* fields)
+        : m_card(card), m_convert(convert), m_person(person), m_fields(fields)
     {
         for (const Property& property : card)
             if (property.name == kAppleLabel && !property.group.empty())
@@ -443,7 +444,8 @@ private:
 
     void AddExtra(const Property& property, std::string_view label, const std::string& value)
     {
-        if (value.empty())
+        // Read for the sync folder, what has no field stays in the card.
+        if (value.empty() || m_fields != nullptr)
             return;
         const std::string own = GroupLabel(property);
         m_extra.push_back((own.empty() ? std::string(label) : own) + ": " + value);
@@ -459,16 +461,39 @@ private:
             return;
         for (int field : fields)
             if (IsEmpty(field)) {
-                m_person.SetField(field, value);
+                Fill(property, field, value);
                 return;
             }
         AddExtra(property, label, value);
+    }
+
+    void Fill(const Property& property, int field, std::string_view value)
+    {
+        m_person.SetField(field, value);
+        if (m_fields != nullptr)
+            (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= 1u << (field - 1);
+    }
+
+    // Read for the sync folder, only the first property of a name is placed (a
+    // later N or ORG would fill only what the first left free, and a rewrite of
+    // the contact's N or ORG could then not keep it whole).
+    bool IsFirstOfName(const Property& property) const
+    {
+        for (const Property& other : m_card) {
+            if (&other == &property)
+                return true;
+            if (other.name == property.name)
+                return false;
+        }
+        return true;
     }
 
     void PlaceOne(const Property& property)
     {
         // Views compare their sizes first, which spares most of the comparisons.
         const std::string_view name = property.name;
+        if (m_fields != nullptr && (name == "N" || name == "ORG") && !IsFirstOfName(property))
+            return;
         if (name == "N")
             PlaceName(property);
         else if (name == "FN") {
@@ -493,7 +518,7 @@ private:
         else if (name == kOfficeLocation)
             Set(property, {CPerson::OfficeLocation}, "Office Location", Text(property));
         else if (name == "NOTE")
-            AddNote(Text(property));
+            AddNote(property, Text(property));
         else if (name == "LABEL") {
             // A formatted copy of an address; kept only when the card has no address.
             if (!m_hasAddress)
@@ -509,10 +534,13 @@ private:
         return std::find(std::begin(kIgnored), std::end(kIgnored), name) != std::end(kIgnored);
     }
 
-    void AddNote(std::string text)
+    void AddNote(const Property& property, std::string text)
     {
-        if (!text.empty())
-            m_notes.push_back(std::move(text));
+        if (text.empty())
+            return;
+        m_notes.push_back(std::move(text));
+        if (m_fields != nullptr)
+            (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= 1u << (CPerson::Notes - 1);
     }
 
     void PlaceName(const Property& property)
@@ -594,11 +622,12 @@ private:
             target = IsFree(kHomeAddress) ? &kHomeAddress : IsFree(kBusinessAddress) ? &kBusinessAddress : nullptr;
         }
         if (target != nullptr) {
-            m_person.SetField(target->street, values[0]);
-            m_person.SetField(target->city, values[1]);
-            m_person.SetField(target->region, values[2]);
-            m_person.SetField(target->postalCode, values[3]);
-            m_person.SetField(target->country, values[4]);
+            // The whole address is the property's, its empty parts too.
+            Fill(property, target->street, values[0]);
+            Fill(property, target->city, values[1]);
+            Fill(property, target->region, values[2]);
+            Fill(property, target->postalCode, values[3]);
+            Fill(property, target->country, values[4]);
             return;
         }
         std::string oneLine = values[0];
@@ -626,6 +655,7 @@ private:
     std::span<const Property> m_card;
     const VCardReader::CharsetConverter& m_convert;
     CPerson& m_person;
+    std::vector<std::uint32_t>* m_fields; // read for the sync folder: the fields each property filled
     std::vector<std::pair<std::string, std::string>> m_groupLabels;
     bool m_hasAddress = false;
     std::vector<std::string> m_notes;
@@ -648,9 +678,14 @@ std::string Encoding(const Property& property)
     return {};
 }
 
-void Place(std::span<const Property> card, const VCardReader::CharsetConverter& convert, CPerson& person)
+void Place(std::span<const Property> card, const VCardReader::CharsetConverter& convert, CPerson& person,
+           std::vector<std::uint32_t>* fields)
 {
-    Placer(card, convert, person).Run();
+    if (fields != nullptr)
+        fields->assign(card.size(), 0);
+    Placer(card, convert, person, fields).Run();
 }
+
+bool IsComposedName(const Property& property) { return HasParam(property, kComposedParam); }
 
 } // namespace vcardfields

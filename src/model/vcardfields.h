@@ -5,7 +5,9 @@
 
 #include "model/vcardreader.h"
 
+#include <cstdint>
 #include <span>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,15 @@ inline constexpr std::string_view kComposedParam = "X-PELMORA-COMPOSED";
 std::string Encoding(const VCardReader::Property& property);
 
 // Fills person (already cleared) from the properties of one card.
+//
+// With fields given (one per property) the card is placed as the sync folder
+// reads it: what finds no field is not added to the notes but left in the card,
+// and only the first N and the first ORG are placed (a later one stays whole in
+// the card); fields[i] then tells which fields property i filled (bit id - 1).
 void Place(std::span<const VCardReader::Property> card, const VCardReader::CharsetConverter& convert,
-           CPerson& person);
+           CPerson& person, std::vector<std::uint32_t>* fields = nullptr);
+
+// Whether an FN is one the writer composed for a contact without a display name.
+bool IsComposedName(const VCardReader::Property& property);
 
 } // namespace vcardfields

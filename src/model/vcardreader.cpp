@@ -182,8 +182,10 @@ const std::string* VCardReader::PeekLine()
 {
     if (!m_hasPending) {
         m_pending.clear();
+        const std::size_t before = m_bytesRead;
         if (!ReadRawLine(&m_pending))
             return nullptr;
+        m_pendingBytes = m_bytesRead - before;
         m_pendingLast = m_lastByte;
         m_hasPending = true;
     }
@@ -225,6 +227,7 @@ VCardReader::LineKind VCardReader::ReadProperty(Property& property)
     std::size_t colon = std::string::npos;
     for (;;) {
         m_line.clear();
+        m_lineStart = Consumed();
         if (!ReadLine(&m_line, false))
             return LineKind::EndOfInput;
         if (IsBlank(m_line))
@@ -331,17 +334,19 @@ void VCardReader::CountSkipped(std::string_view name)
 }
 
 // The card an AGENT of version 2.1 holds on the lines after it, up to its END.
-void VCardReader::SkipNestedCard()
+std::size_t VCardReader::SkipNestedCard()
 {
     Property property;
-    for (int depth = 1; depth > 0;) {
+    std::size_t depth = 1;
+    while (depth > 0) {
         switch (ReadProperty(property)) {
         case LineKind::Begin: ++depth; break;
         case LineKind::End: --depth; break;
-        case LineKind::EndOfInput: return;
+        case LineKind::EndOfInput: return depth;
         default: break;
         }
     }
+    return 0;
 }
 
 // ---- cards -------------------------------------------------------------------
@@ -350,6 +355,7 @@ bool VCardReader::ReadCard(CPerson& person)
 {
     for (;;) {
         person.Clear();
+        std::size_t cardStart = m_lineStart; // of the BEGIN that interrupted the last card
         if (!m_pendingBegin) {
             Property outside;
             LineKind kind;
@@ -358,9 +364,14 @@ bool VCardReader::ReadCard(CPerson& person)
             while (kind != LineKind::Begin && kind != LineKind::EndOfInput);
             if (kind == LineKind::EndOfInput)
                 return false;
+            cardStart = m_lineStart;
         }
         m_pendingBegin = false;
         m_version = 21;
+        if (m_layout != nullptr) {
+            *m_layout = CardLayout();
+            m_layout->card.begin = cardStart;
+        }
         std::size_t used = 0;
         bool content = false;
         bool agentBefore = false;
@@ -369,15 +380,26 @@ bool VCardReader::ReadCard(CPerson& person)
                 m_card.emplace_back();
             Property& property = m_card[used];
             const LineKind kind = ReadProperty(property);
-            if (kind == LineKind::EndOfInput || kind == LineKind::End)
+            const Extent line{m_lineStart, Consumed()};
+            if (kind == LineKind::EndOfInput || kind == LineKind::End) {
+                if (m_layout != nullptr) {
+                    m_layout->card.end = kind == LineKind::End ? line.end : Consumed();
+                    m_layout->hasEnd = kind == LineKind::End;
+                    m_layout->endLine = line;
+                }
                 break;
+            }
             if (kind == LineKind::Begin) {
                 if (agentBefore) {
-                    SkipNestedCard();
+                    const std::size_t unclosed = SkipNestedCard();
+                    if (m_layout != nullptr)
+                        m_layout->unclosedNested = unclosed;
                     agentBefore = false;
                     continue;
                 }
                 m_pendingBegin = true; // this card had no END
+                if (m_layout != nullptr)
+                    m_layout->card.end = line.begin;
                 break;
             }
             const std::string_view name = property.name;
@@ -385,18 +407,33 @@ bool VCardReader::ReadCard(CPerson& person)
             if (name == "VERSION") {
                 const std::string_view version = Trim(property.value);
                 m_version = version.starts_with("4") ? 40 : version.starts_with("3") ? 30 : 21;
+                if (m_layout != nullptr)
+                    m_layout->versions.push_back(line);
                 continue;
             }
             content = true;
-            if (kind == LineKind::Property)
+            if (kind == LineKind::Property) {
+                if (m_layout != nullptr)
+                    m_layout->lines.push_back({line, property.group, property.name, 0, false});
                 ++used;
+            }
         }
         if (ReadError())
             return false;
         // BEGIN, VERSION and END alone are no contact.
         if (!content)
             continue;
-        vcardfields::Place({m_card.data(), used}, m_convert, person);
+        if (m_layout != nullptr) {
+            m_layout->version = m_version;
+            std::vector<std::uint32_t> fields(used, 0);
+            vcardfields::Place({m_card.data(), used}, m_convert, person, &fields);
+            for (std::size_t i = 0; i < used; ++i) {
+                m_layout->lines[i].fields = fields[i];
+                m_layout->lines[i].composedName = m_card[i].name == "FN" && vcardfields::IsComposedName(m_card[i]);
+            }
+        } else {
+            vcardfields::Place({m_card.data(), used}, m_convert, person);
+        }
         return true;
     }
 }

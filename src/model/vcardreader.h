@@ -10,6 +10,7 @@
 #include "model/person.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <string>
@@ -65,6 +66,38 @@ public:
         std::string value; // raw, unfolded
     };
 
+    // Bytes [begin, end) of the input (a byte-order mark counts).
+    struct Extent {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    // Where the lines of a card lie in the input, for a caller that rewrites the
+    // card in place, and which fields each property filled.
+    struct CardLayout {
+        Extent card;     // from its BEGIN line to the end of its END line, or as far as it goes
+        bool hasEnd = false;
+        Extent endLine;  // when it has one
+        // The properties that may fill fields (not VERSION, not the skipped ones),
+        // in card order: their lines with folds and line breaks, their names, and
+        // the fields each filled (bit id - 1; kNotesBit for the notes).
+        struct Line {
+            Extent extent;
+            std::string group;
+            std::string name;
+            std::uint32_t fields = 0;
+            bool composedName = false; // an FN composed by the writer
+        };
+        std::vector<Line> lines;
+        std::vector<Extent> versions; // VERSION lines
+        int version = 21;             // 21, 30 or 40 (as the last VERSION line said)
+        std::size_t unclosedNested = 0; // cards nested in an AGENT that the input ended inside of
+    };
+    static constexpr std::uint32_t kNotesBit = 1u << (CPerson::Notes - 1);
+    // From now on each card read is placed as the sync folder reads it (what has
+    // no field stays out of the notes; only the first N and ORG are placed) and
+    // its layout is written to layout; nullptr returns to the import's reading.
+    void SetLayout(CardLayout* layout) { m_layout = layout; }
+
 private:
     enum class LineKind { Property, Skipped, Begin, End, EndOfInput };
 
@@ -78,7 +111,10 @@ private:
     LineKind ReadProperty(Property& property);
     void ReadContinuations(std::string* target, bool quotedPrintable, bool base64Lines);
     void CountSkipped(std::string_view name);
-    void SkipNestedCard();
+    // The depth of nesting the input ended inside of (0 when the nested card closed).
+    std::size_t SkipNestedCard();
+    // Bytes consumed so far, not counting the line looked ahead at.
+    std::size_t Consumed() const { return m_bytesRead - (m_hasPending ? m_pendingBytes : 0); }
 
     CsvInput m_input;
     CharsetConverter m_convert;
@@ -90,6 +126,9 @@ private:
     bool m_hasPending = false;
     std::string m_pending;
     char m_pendingLast = '\0';
+    std::size_t m_pendingBytes = 0;
+    std::size_t m_lineStart = 0; // where the property ReadProperty last read begins
+    CardLayout* m_layout = nullptr;
     char m_lastByte = '\0'; // the last byte of the last physical line read, before its line break
     std::vector<Property> m_card;
     std::vector<std::pair<std::string, std::size_t>> m_skipped;

@@ -1,9 +1,11 @@
 #include "model/vcardwriter.h"
 
+#include "model/synchash.h"
 #include "model/utf8text.h"
 #include "model/vcardfields.h"
 
 #include <cstdint>
+#include <vector>
 #include <initializer_list>
 #include <unordered_map>
 
@@ -29,14 +31,6 @@ void AppendProperty(std::string& out, std::string_view nameAndParams, std::strin
     AppendFolded(line, out);
 }
 
-// A text property, left out when the field is empty.
-void AppendText(std::string& out, std::string_view nameAndParams, const CPerson& person, int id)
-{
-    const std::string text = FieldText(person, id);
-    if (!text.empty())
-        AppendProperty(out, nameAndParams, Escape(text));
-}
-
 // The components escaped one by one and joined with ";".
 std::string Structured(std::initializer_list<std::string_view> components)
 {
@@ -59,17 +53,6 @@ bool AllEmpty(const CPerson& person, std::initializer_list<int> ids)
     return true;
 }
 
-void AppendAddress(std::string& out, std::string_view type, const CPerson& person, int street, int city,
-                   int postalCode, int state, int country)
-{
-    if (AllEmpty(person, {street, city, postalCode, state, country}))
-        return;
-    // Post office box; extended address; street; locality; region; postal code; country.
-    AppendProperty(out, std::string("ADR;TYPE=").append(type),
-                   Structured({"", "", FieldText(person, street), FieldText(person, city), FieldText(person, state),
-                               FieldText(person, postalCode), FieldText(person, country)}));
-}
-
 // The display name the card needs when the contact has none of its own.
 std::string ComposedName(const CPerson& person)
 {
@@ -86,30 +69,6 @@ std::string ComposedName(const CPerson& person)
         if (name.empty())
             name = FieldText(person, id);
     return name;
-}
-
-// 64-bit FNV-1a over the fields, each preceded by its length so that moving bytes
-// from one field to the next changes the result.
-std::uint64_t Hash(const CPerson& person, std::uint64_t basis)
-{
-    constexpr std::uint64_t kPrime = 0x100000001B3ULL;
-    std::uint64_t hash = basis;
-    auto mix = [&hash](unsigned char byte) {
-        hash ^= byte;
-        hash *= kPrime;
-    };
-    for (int id = 1; id <= CPerson::kFieldCount; ++id) {
-        const std::string_view field = person.Field(id);
-        for (int shift = 0; shift < 64; shift += 8)
-            mix(static_cast<unsigned char>(static_cast<std::uint64_t>(field.size()) >> shift));
-        for (char c : field)
-            mix(static_cast<unsigned char>(c));
-    }
-    // A final avalanche so that the two halves do not share their low bits' patterns.
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDULL;
-    hash ^= hash >> 33;
-    return hash;
 }
 
 } // namespace
@@ -158,8 +117,8 @@ void AppendFolded(std::string_view line, std::string& out)
 
 std::string ContentUid(const CPerson& person, std::size_t occurrence)
 {
-    const std::uint64_t high = Hash(person, 0xCBF29CE484222325ULL);
-    std::uint64_t low = Hash(person, 0x84222325CBF29CE4ULL);
+    const std::uint64_t high = synchash::Fields(person, 0xCBF29CE484222325ULL);
+    std::uint64_t low = synchash::Fields(person, 0x84222325CBF29CE4ULL);
     if (occurrence > 0)
         low ^= (occurrence + 1) * 0x9E3779B97F4A7C15ULL;
     unsigned char bytes[16];
@@ -181,39 +140,83 @@ std::string ContentUid(const CPerson& person, std::size_t occurrence)
     return uid;
 }
 
-void AppendCard(const CPerson& person, std::string& out, std::size_t occurrence)
+std::vector<Line> ContactLines(const CPerson& person)
+{
+    std::vector<Line> lines;
+    auto bit = [](int id) { return std::uint32_t{1} << (id - 1); };
+    auto add = [&lines](std::string_view name, std::string_view params, std::string value, std::uint32_t fields) {
+        lines.push_back({std::string(name), std::string(params), std::move(value), fields});
+    };
+    // A text property, left out when the field is empty.
+    auto text = [&](std::string_view name, std::string_view params, int id) {
+        const std::string value = FieldText(person, id);
+        if (!value.empty())
+            add(name, params, Escape(value), bit(id));
+    };
+    auto address = [&](std::string_view type, int street, int city, int postalCode, int state, int country) {
+        if (AllEmpty(person, {street, city, postalCode, state, country}))
+            return;
+        // Post office box; extended address; street; locality; region; postal code; country.
+        add("ADR", type,
+            Structured({"", "", FieldText(person, street), FieldText(person, city), FieldText(person, state),
+                        FieldText(person, postalCode), FieldText(person, country)}),
+            bit(street) | bit(city) | bit(postalCode) | bit(state) | bit(country));
+    };
+
+    add("N", "",
+        Structured({FieldText(person, CPerson::LastName), FieldText(person, CPerson::FirstName),
+                    FieldText(person, CPerson::MiddleName), "", ""}),
+        bit(CPerson::LastName) | bit(CPerson::FirstName) | bit(CPerson::MiddleName));
+    if (person.Field(CPerson::Name).empty())
+        add("FN", std::string(";").append(vcardfields::kComposedParam).append("=TRUE"), Escape(ComposedName(person)), 0);
+    else
+        text("FN", "", CPerson::Name);
+    text("NICKNAME", "", CPerson::Nickname);
+    text("EMAIL", ";TYPE=INTERNET", CPerson::Email);
+    text("TEL", ";TYPE=HOME,VOICE", CPerson::HomePhone);
+    text("TEL", ";TYPE=HOME,FAX", CPerson::HomeFax);
+    text("TEL", ";TYPE=CELL", CPerson::Cellular);
+    text("TEL", ";TYPE=WORK,VOICE", CPerson::BusinessPhone);
+    text("TEL", ";TYPE=WORK,FAX", CPerson::BusinessFax);
+    text("TEL", ";TYPE=PAGER", CPerson::Pager);
+    address(";TYPE=HOME", CPerson::HomeStreet, CPerson::HomeCity, CPerson::HomePostalCode, CPerson::HomeState,
+            CPerson::HomeCountry);
+    address(";TYPE=WORK", CPerson::BusinessStreet, CPerson::BusinessCity, CPerson::BusinessPostalCode,
+            CPerson::BusinessState, CPerson::BusinessCountry);
+    text("URL", ";TYPE=HOME", CPerson::PersonalWebPage);
+    text("URL", ";TYPE=WORK", CPerson::BusinessWebPage);
+    if (!AllEmpty(person, {CPerson::Company, CPerson::Department}))
+        add("ORG", "", Structured({FieldText(person, CPerson::Company), FieldText(person, CPerson::Department)}),
+            bit(CPerson::Company) | bit(CPerson::Department));
+    text("TITLE", "", CPerson::JobTitle);
+    text(vcardfields::kOfficeLocation, "", CPerson::OfficeLocation);
+    text("NOTE", "", CPerson::Notes);
+    return lines;
+}
+
+void AppendLine(const Line& line, std::string_view group, std::string_view extraType, std::string& out)
+{
+    std::string text;
+    text.reserve(group.size() + line.name.size() + line.params.size() + extraType.size() + line.value.size() + 2);
+    if (!group.empty())
+        text.append(group).append(".");
+    text.append(line.name).append(line.params).append(extraType).append(":").append(line.value);
+    AppendFolded(text, out);
+}
+
+void AppendCard(const CPerson& person, std::string_view uid, std::string& out)
 {
     AppendFolded("BEGIN:VCARD", out);
     AppendFolded("VERSION:3.0", out);
-    AppendProperty(out, "N",
-                   Structured({FieldText(person, CPerson::LastName), FieldText(person, CPerson::FirstName),
-                               FieldText(person, CPerson::MiddleName), "", ""}));
-    if (person.Field(CPerson::Name).empty())
-        AppendProperty(out, std::string("FN;").append(vcardfields::kComposedParam).append("=TRUE"), Escape(ComposedName(person)));
-    else
-        AppendText(out, "FN", person, CPerson::Name);
-    AppendText(out, "NICKNAME", person, CPerson::Nickname);
-    AppendText(out, "EMAIL;TYPE=INTERNET", person, CPerson::Email);
-    AppendText(out, "TEL;TYPE=HOME,VOICE", person, CPerson::HomePhone);
-    AppendText(out, "TEL;TYPE=HOME,FAX", person, CPerson::HomeFax);
-    AppendText(out, "TEL;TYPE=CELL", person, CPerson::Cellular);
-    AppendText(out, "TEL;TYPE=WORK,VOICE", person, CPerson::BusinessPhone);
-    AppendText(out, "TEL;TYPE=WORK,FAX", person, CPerson::BusinessFax);
-    AppendText(out, "TEL;TYPE=PAGER", person, CPerson::Pager);
-    AppendAddress(out, "HOME", person, CPerson::HomeStreet, CPerson::HomeCity, CPerson::HomePostalCode,
-                  CPerson::HomeState, CPerson::HomeCountry);
-    AppendAddress(out, "WORK", person, CPerson::BusinessStreet, CPerson::BusinessCity, CPerson::BusinessPostalCode,
-                  CPerson::BusinessState, CPerson::BusinessCountry);
-    AppendText(out, "URL;TYPE=HOME", person, CPerson::PersonalWebPage);
-    AppendText(out, "URL;TYPE=WORK", person, CPerson::BusinessWebPage);
-    if (!AllEmpty(person, {CPerson::Company, CPerson::Department}))
-        AppendProperty(out, "ORG",
-                       Structured({FieldText(person, CPerson::Company), FieldText(person, CPerson::Department)}));
-    AppendText(out, "TITLE", person, CPerson::JobTitle);
-    AppendText(out, vcardfields::kOfficeLocation, person, CPerson::OfficeLocation);
-    AppendText(out, "NOTE", person, CPerson::Notes);
-    AppendProperty(out, "UID", ContentUid(person, occurrence));
+    for (const Line& line : ContactLines(person))
+        AppendLine(line, {}, {}, out);
+    AppendProperty(out, "UID", Escape(uid));
     AppendFolded("END:VCARD", out);
+}
+
+void AppendCard(const CPerson& person, std::string& out, std::size_t occurrence)
+{
+    AppendCard(person, ContentUid(person, occurrence), out);
 }
 
 std::string Write(std::span<const CPerson> persons)
@@ -223,7 +226,7 @@ std::string Write(std::span<const CPerson> persons)
     // have equal hashes; a collision only counts a contact one higher).
     std::unordered_map<std::uint64_t, std::size_t> seen;
     for (const CPerson& person : persons)
-        AppendCard(person, out, seen[Hash(person, 0xCBF29CE484222325ULL)]++);
+        AppendCard(person, out, seen[synchash::Fields(person)]++);
     return out;
 }
 

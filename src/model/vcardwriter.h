@@ -6,15 +6,35 @@
 #include "model/person.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vcardwriter {
 
 // One card for person, appended to out; occurrence counts the equal contacts
 // written before it (see ContentUid).
 void AppendCard(const CPerson& person, std::string& out, std::size_t occurrence = 0);
+
+// The same with the UID given (the sync folder's identity of the contact).
+void AppendCard(const CPerson& person, std::string_view uid, std::string& out);
+
+// One content line of a contact's card, unfolded: the name, its parameters as
+// written after it (";TYPE=HOME,VOICE"), the escaped value, and the fields it
+// holds (bit id - 1).
+struct Line {
+    std::string name;
+    std::string params;
+    std::string value;
+    std::uint32_t fields = 0;
+};
+// The lines of person's card between VERSION and UID, in card order.
+std::vector<Line> ContactLines(const CPerson& person);
+// Appends line folded, with group ("item1", or empty) before it and extraType
+// (",pref", or empty) after its parameters.
+void AppendLine(const Line& line, std::string_view group, std::string_view extraType, std::string& out);
 
 // The cards of persons, one after another.
 std::string Write(std::span<const CPerson> persons);

@@ -19,6 +19,15 @@ std::optional<QString> Run(QWidget* parent, const Request& request)
     if (TestHook())
         return TestHook()(request);
     QFileDialog dialog(parent);
+    if (request.folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (!request.initialPath.isEmpty())
+            dialog.setDirectory(request.initialPath);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.filter.isEmpty())
@@ -61,18 +70,26 @@ QString ToQtFilter(const QString& filter)
 
 std::optional<QString> GetOpenFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix)
 {
-    return Run(parent, Request{false, filter, defaultSuffix, {}, {}, nullptr});
+    return Run(parent, Request{false, filter, defaultSuffix, {}, {}, nullptr, false});
 }
 
 std::optional<QString> GetSaveFileName(QWidget* parent, const QString& initialPath)
 {
-    return Run(parent, Request{true, {}, {}, initialPath, {}, nullptr});
+    return Run(parent, Request{true, {}, {}, initialPath, {}, nullptr, false});
 }
 
 std::optional<QString> GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                                        const QString& option, bool* optionChecked)
 {
-    return Run(parent, Request{true, filter, defaultSuffix, {}, option, optionChecked});
+    return Run(parent, Request{true, filter, defaultSuffix, {}, option, optionChecked, false});
+}
+
+std::optional<QString> GetExistingFolder(QWidget* parent, const QString& initialPath)
+{
+    Request request;
+    request.initialPath = initialPath;
+    request.folder = true;
+    return Run(parent, request);
 }
 
 } // namespace filedialog

@@ -19,6 +19,8 @@ struct Request {
     // its state is read from and written back to *optionChecked.
     QString option;
     bool* optionChecked = nullptr;
+    // A folder is chosen, not a file (initialPath: where the dialog starts).
+    bool folder = false;
 };
 
 // The chosen path, or nothing when the user cancelled.
@@ -29,6 +31,9 @@ std::optional<QString> GetSaveFileName(QWidget* parent, const QString& initialPa
 // a check box of that text whose state *optionChecked holds before and after.
 std::optional<QString> GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                                        const QString& option, bool* optionChecked);
+
+// A dialog that chooses an existing folder, starting at initialPath.
+std::optional<QString> GetExistingFolder(QWidget* parent, const QString& initialPath = {});
 
 // While a hook is set, the dialogs ask it instead of a person.
 using Hook = std::function<std::optional<QString>(const Request&)>;

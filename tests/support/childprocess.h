@@ -60,11 +60,10 @@ inline void LimitFileSize(rlim_t bytes)
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-// Mounts a fresh file system of bytes bytes on the existing directory dir, seen by
-// this process alone (a private mount namespace, made without privileges where the
-// system lets user namespaces do it): a disk that really fills up. For a child
-// only; false when the system allows none of it.
-inline bool MountSmallDisk(const std::string& dir, std::size_t bytes)
+// Gives this process a mount namespace of its own (made without privileges where
+// the system lets user namespaces do it), so that nothing it mounts reaches the
+// rest of the system. For a child only; false when the system allows none of it.
+inline bool EnterPrivateMounts()
 {
     const uid_t uid = getuid();
     const gid_t gid = getgid();
@@ -82,11 +81,27 @@ inline bool MountSmallDisk(const std::string& dir, std::size_t bytes)
             || !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
             return false;
     }
-    // Nothing mounted here may reach the rest of the system.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Mounts a fresh file system of bytes bytes on the existing directory dir, seen by
+// this process alone: a disk that really fills up. For a child only; false when
+// the system allows none of it.
+inline bool MountSmallDisk(const std::string& dir, std::size_t bytes)
+{
+    if (!EnterPrivateMounts())
         return false;
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
     return mount("pelmora-test", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+// Makes the existing directory dir read-only for this process alone (a read-only
+// bind mount over itself), as a read-only disk is even to the superuser, whom a
+// file mode does not stop. For a child only; false when the system allows none of it.
+inline bool MountReadOnly(const std::string& dir)
+{
+    return EnterPrivateMounts() && mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0
+           && mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
 } // namespace childprocess

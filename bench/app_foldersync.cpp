@@ -1,0 +1,201 @@
+// The sync folder in the running program, with 10,000 contacts: the first mirror,
+// a pass with nothing to do (the files' states remembered, and after a start,
+// when every card is read once), and 10,000 cards changed at once by a sync tool,
+// taken in as one step. The "longest_wait" counter is the longest the event loop
+// waited for a slice of the pass: how long the window could not answer.
+#include "app/foldersync.h"
+#include "app/pelmoraapp.h"
+#include "model/pelmoradoc.h"
+#include "platform/profilestore.h"
+
+#include "model_contacts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kContacts = 10000;
+
+// The program on kContacts contacts, kept in step with a folder of their cards.
+struct Running {
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("vdir"));
+    CPelmoraApp app;
+
+    Running()
+    {
+        QDir().mkpath(folder);
+        ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
+        ProfileStore::Current().WriteProfileString(QStringLiteral("Sync Folders"),
+                                                   QFileInfo(dir.filePath(QStringLiteral("Pelmora.dat"))).absoluteFilePath(),
+                                                   folder);
+        StartOptions options;
+        options.location = StartOptions::DataLocation::Directory;
+        options.dataDirectory = dir.path();
+        QFile(dir.filePath(QStringLiteral("Pelmora.dat"))).open(QIODevice::WriteOnly);
+        if (!app.InitWithOptions(options) || !app.GetFolderSync())
+            std::abort();
+        benchdata::ContactMaker maker;
+        std::vector<CPerson> contacts(kContacts);
+        for (CPerson& person : contacts)
+            person = maker.Make();
+        app.Document()->ImportContacts(std::move(contacts), {}, QStringLiteral("contacts.csv"));
+    }
+    FolderSync& Sync() const { return *app.GetFolderSync(); }
+    std::size_t Cards() const { return QDir(folder).entryList({QStringLiteral("*.vcf")}, QDir::Files).size(); }
+
+    // Runs the pending pass through the event loop, as the window does; returns
+    // the longest wait of the loop between two turns, in milliseconds.
+    double RunPassInTheLoop() const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        while (Sync().IsPending()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        }
+        return static_cast<double>(longest) / 1e6;
+    }
+};
+
+void BM_FirstMirror(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto running = std::make_unique<Running>();
+        state.ResumeTiming();
+        state.counters["longest_wait_ms"] = running->RunPassInTheLoop();
+        state.PauseTiming();
+        if (running->Cards() != kContacts)
+            state.SkipWithError("not every contact has its card");
+        running.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+BENCHMARK(BM_FirstMirror)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_PassWithNothingToDo(benchmark::State& state)
+{
+    Running running;
+    running.Sync().ReconcileNow();
+    for (auto _ : state)
+        running.Sync().ReconcileNow();
+    if (running.Cards() != kContacts)
+        state.SkipWithError("not every contact has its card");
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+BENCHMARK(BM_PassWithNothingToDo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// After a start nothing of the folder is known: every card is read and hashed once.
+void BM_FirstPassAfterAStart(benchmark::State& state)
+{
+    Running running;
+    running.Sync().ReconcileNow();
+    CPelmoraDoc& doc = *running.app.Document();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FolderSync fresh(doc, running.folder);
+        state.ResumeTiming();
+        fresh.ReconcileNow();
+    }
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+BENCHMARK(BM_FirstPassAfterAStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A sync tool changed every card (each a new display name), as it writes: a
+// temporary file renamed over the card.
+void ChangeEveryCard(const QString& folder, int round)
+{
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.vcf")}, QDir::Files)) {
+        QFile file(folder + QLatin1Char('/') + name);
+        file.open(QIODevice::ReadOnly);
+        QByteArray card = file.readAll();
+        file.close();
+        // A new display name: a field every contact has.
+        const qsizetype at = card.indexOf("\r\nFN:") + 5;
+        card.replace(at, card.indexOf("\r\n", at) - at, "Round " + QByteArray::number(round) + " " + name.toUtf8());
+        const QString temporary = folder + QStringLiteral("/.tool.tmp");
+        QFile out(temporary);
+        out.open(QIODevice::WriteOnly);
+        out.write(card);
+        out.close();
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file.fileName()).constData());
+    }
+}
+
+bool OneStepOfAllChanges(CPelmoraDoc& doc, int stepsBefore)
+{
+    return doc.UndoStack().count() == stepsBefore + 1
+           && doc.UndoStack().undoText() == QStringLiteral("Synced: %1 changed").arg(kContacts);
+}
+
+void BM_TenThousandCardsChangedAtOnce(benchmark::State& state)
+{
+    Running running;
+    running.Sync().ReconcileNow();
+    CPelmoraDoc& doc = *running.app.Document();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChangeEveryCard(running.folder, ++round);
+        const int steps = doc.UndoStack().count();
+        state.ResumeTiming();
+        running.Sync().ReconcileNow();
+        state.PauseTiming();
+        if (!OneStepOfAllChanges(doc, steps))
+            state.SkipWithError(("not one step: " + doc.UndoStack().undoText()).toStdString().c_str());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+BENCHMARK(BM_TenThousandCardsChangedAtOnce)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The same as the window meets it: the watcher tells, the pass runs in slices
+// between the loop's turns.
+void BM_TenThousandCardsChangedAtOnceInTheLoop(benchmark::State& state)
+{
+    Running running;
+    running.Sync().ReconcileNow();
+    CPelmoraDoc& doc = *running.app.Document();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChangeEveryCard(running.folder, ++round);
+        const int steps = doc.UndoStack().count();
+        // The watcher's news, after its quiet time.
+        while (!running.Sync().IsPending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        state.ResumeTiming();
+        state.counters["longest_wait_ms"] = running.RunPassInTheLoop();
+        state.PauseTiming();
+        if (!OneStepOfAllChanges(doc, steps))
+            state.SkipWithError(("not one step: " + doc.UndoStack().undoText()).toStdString().c_str());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+BENCHMARK(BM_TenThousandCardsChangedAtOnceInTheLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,12 @@
-// A thousand contacts through the whole chain: Pelmora's folder, vdirsyncer, the
-// CardDAV server and a phone, with every field equal at the end.
+// A thousand contacts through the whole chain: a Pelmora, its folder, vdirsyncer,
+// the CardDAV server, a phone's folder and a second Pelmora keeping that folder,
+// with every field equal at the end.
 
 #include "cardfiles.h"
 #include "syncrig.h"
+#include "windowlesspelmora.h"
+
+#include "model/importsummary.h"
 
 #include "support/persontesthelpers.h"
 
@@ -13,8 +17,8 @@ using namespace synctest;
 namespace {
 
 constexpr int kContacts = 1000;
-// Uploading a thousand new cards is the slow part (radicale checks each new
-// card's UID against the stored ones).
+// Uploading a thousand new cards is the slow part: one request each, every one
+// written to the server's storage.
 constexpr int kThousandCardsTimeoutMs = 300000;
 
 // Contacts with every kind of field filled, different in each.
@@ -25,7 +29,7 @@ CPerson GeneratedPerson(int i)
     for (int id = 1; id <= CPerson::kFieldCount; ++id)
         if ((id + i) % 4 != 0)
             person.SetField(id, "f" + std::to_string(id) + " #" + n);
-    person.SetField(CPerson::LastName, "SSørensen-" + n);
+    person.SetField(CPerson::LastName, "Sørensen-" + n);
     person.SetField(CPerson::Email, "person" + n + "@example.org");
     person.SetField(CPerson::HomeStreet, "Via " + n + ", int. 2; scala C");
     person.SetField(CPerson::Notes, "note " + n + "\r\nwith a second line and enough text to be folded at "
@@ -33,31 +37,34 @@ CPerson GeneratedPerson(int i)
     return person;
 }
 
-std::string Uid(int i)
-{
-    return "roundtrip-" + std::to_string(i);
-}
-
 class RoundTrip : public SyncRigTest {};
 
-TEST_F(RoundTrip, AThousandCardsReachThePhoneWithEqualFields)
+TEST_F(RoundTrip, AThousandContactsGoFromOnePelmoraToAnotherWithEqualFields)
 {
+    WindowlessPelmora pc(m_dir.filePath(QStringLiteral("pc-data/Pelmora.dat")), m_pc->Folder());
+    std::vector<CPerson> contacts;
     for (int i = 0; i < kContacts; ++i)
-        ASSERT_TRUE(WriteCardFile(m_pc->Folder(), Uid(i), CardWithUid(GeneratedPerson(i), Uid(i))));
+        contacts.push_back(GeneratedPerson(i));
+    pc.Document().ImportContacts(contacts, ImportSummary{}, QStringLiteral("generated.vcf"));
 
     QElapsedTimer timer;
     timer.start();
+    pc.Reconcile();
+    ASSERT_EQ(ReadFolder(m_pc->Folder()).size(), std::size_t(kContacts));
+    std::cout << "Pelmora's mirror of " << kContacts << " contacts: " << timer.restart() << " ms\n";
     Sync(*m_pc, kThousandCardsTimeoutMs);
     std::cout << "upload of " << kContacts << " cards: " << timer.restart() << " ms\n";
     Sync(*m_phone, kThousandCardsTimeoutMs);
-    std::cout << "download of " << kContacts << " cards: " << timer.elapsed() << " ms\n";
+    std::cout << "download of " << kContacts << " cards: " << timer.restart() << " ms\n";
 
-    const auto onPhone = ReadFolder(m_phone->Folder());
-    ASSERT_EQ(onPhone.size(), std::size_t(kContacts));
-    for (int i = 0; i < kContacts; ++i) {
-        const auto card = onPhone.find(QString::fromStdString(Uid(i)) + QStringLiteral(".vcf"));
-        ASSERT_NE(card, onPhone.end()) << Uid(i);
-        EXPECT_EQ(ReadPersons(card->second), std::vector<CPerson>{GeneratedPerson(i)}) << Uid(i);
+    // A second Pelmora keeps the phone's folder.
+    WindowlessPelmora other(m_dir.filePath(QStringLiteral("phone-data/Pelmora.dat")), m_phone->Folder());
+    other.Reconcile();
+    std::cout << "the other Pelmora taking in " << kContacts << " cards: " << timer.elapsed() << " ms\n";
+    ASSERT_EQ(other.Contacts().size(), std::size_t(kContacts));
+    for (std::size_t i = 0; i < pc.Contacts().size(); ++i) {
+        const std::string uid = pc.UidAt(i);
+        EXPECT_EQ(other.ContactWithUid(uid), pc.Contacts()[i]) << uid;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "readmesync.h"
 #include "syncdevice.h"
 
+#include "platform/messagebox.h"
+
 #include <QTemporaryDir>
 #include <iostream>
 #include <gtest/gtest.h>
@@ -23,6 +25,11 @@ protected:
         if (const QString missing = MissingSyncTools(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(m_dir.isValid());
+        // A message box would wait for a person; each one fails the test.
+        msgbox::SetTestHook([](const msgbox::Request& request) {
+            ADD_FAILURE() << "message box: " << request.text.toStdString();
+            return int(msgbox::IDOK);
+        });
         m_readme = ReadmeSync::Load();
         ASSERT_EQ(m_readme.error.toStdString(), "");
         m_server = std::make_unique<CardDavServer>(m_dir.filePath(QStringLiteral("server")));
@@ -37,6 +44,7 @@ protected:
 
     void TearDown() override
     {
+        msgbox::SetTestHook({});
         if (!HasFailure())
             return;
         for (const SyncDevice* device : {m_pc.get(), m_phone.get()})

@@ -55,6 +55,8 @@ SyncPass::Outcome SyncPass::Run(Clock::time_point deadline)
             Plan();
             m_next = 0;
             m_phase = Phase::Write;
+            if (due())
+                return Outcome::MoreToDo;
             break;
         case Phase::Write:
             while (m_next < m_plan.writes.size()) {
@@ -180,7 +182,12 @@ void SyncPass::Plan()
     m_plan = PlanSync(input);
     for (const SyncPlan::Conflict& conflict : m_plan.conflicts)
         m_conflictNames << CPelmoraDoc::NameOf(contacts[conflict.position]);
-    m_stepName = m_document.ApplySyncPlan(m_plan);
+    // A plan that changes nothing leaves the document as it is: no save follows
+    // an idle pass.
+    const bool bookkeepingChanged =
+        m_plan.identities != m_document.SyncIdentities() || m_plan.agreed != m_document.SyncAgreed();
+    if (m_plan.ChangesContacts() || bookkeepingChanged)
+        m_stepName = m_document.ApplySyncPlan(m_plan);
     m_cards.clear();
 }
 

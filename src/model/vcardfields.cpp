@@ -1,6 +1,7 @@
 #include "model/vcardfields.h"
 
 #include "model/utf8text.h"
+#include "model/vcardwriter.h"
 
 #include <algorithm>
 #include <array>
@@ -210,6 +211,9 @@ public:
         m_utf8 = m_charset.empty() || m_charset == "UTF-8" || m_charset == "UTF8" || m_charset == "US-ASCII"
               || m_charset == "ASCII";
     }
+
+    // Whether raw values need no decoding but the escapes.
+    bool IsPlain() const { return !m_quotedPrintable && !m_base64 && m_utf8 && m_charset.empty(); }
 
     // One value (or one component of a structured value), raw as written.
     std::string Decode(std::string_view raw) const
@@ -687,5 +691,37 @@ void Place(std::span<const Property> card, const VCardReader::CharsetConverter& 
 }
 
 bool IsComposedName(const Property& property) { return HasParam(property, kComposedParam); }
+
+bool IsPreferred(const Property& property) { return PrefRank(property) < kNoPreference; }
+
+std::string UidText(const Property& property, const VCardReader::CharsetConverter& convert)
+{
+    return Decoder(property, convert).Decode(property.value);
+}
+
+std::string NameTitles(const Property& property, const VCardReader::CharsetConverter& convert)
+{
+    const std::vector<std::string_view> raw = SplitUnescaped(property.value, ';');
+    if (raw.size() <= 3)
+        return {};
+    const std::string_view tail = std::string_view(property.value).substr(
+        static_cast<std::size_t>(raw[3].data() - property.value.data()));
+    const Decoder decoder(property, convert);
+    if (decoder.IsPlain())
+        return std::string(tail);
+    std::string titles;
+    for (std::size_t i = 3; i < raw.size(); ++i) {
+        if (i > 3)
+            titles += ';';
+        // Each list item decoded and escaped again, so that its commas stay list separators.
+        const std::vector<std::string_view> items = SplitUnescaped(raw[i], ',');
+        for (std::size_t j = 0; j < items.size(); ++j) {
+            if (j > 0)
+                titles += ',';
+            titles += vcardwriter::Escape(decoder.Decode(items[j]));
+        }
+    }
+    return titles;
+}
 
 } // namespace vcardfields

@@ -36,5 +36,13 @@ void Place(std::span<const VCardReader::Property> card, const VCardReader::Chars
 
 // Whether an FN is one the writer composed for a contact without a display name.
 bool IsComposedName(const VCardReader::Property& property);
+// Whether the property is marked as the preferred one of its kind (PREF=n, TYPE=pref).
+bool IsPreferred(const VCardReader::Property& property);
+// The decoded value of a UID.
+std::string UidText(const VCardReader::Property& property, const VCardReader::CharsetConverter& convert);
+// The components of an N from the fourth on (honorific prefixes; suffixes), as
+// a card of version 3.0 writes them: as they stand when the value needs no
+// decoding, else decoded and escaped again. Empty when there are none.
+std::string NameTitles(const VCardReader::Property& property, const VCardReader::CharsetConverter& convert);
 
 } // namespace vcardfields

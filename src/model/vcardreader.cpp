@@ -371,6 +371,7 @@ bool VCardReader::ReadCard(CPerson& person)
         if (m_layout != nullptr) {
             *m_layout = CardLayout();
             m_layout->card.begin = cardStart;
+            m_layout->beginLine = {cardStart, Consumed()};
         }
         std::size_t used = 0;
         bool content = false;
@@ -427,9 +428,18 @@ bool VCardReader::ReadCard(CPerson& person)
             m_layout->version = m_version;
             std::vector<std::uint32_t> fields(used, 0);
             vcardfields::Place({m_card.data(), used}, m_convert, person, &fields);
+            bool seenName = false;
             for (std::size_t i = 0; i < used; ++i) {
-                m_layout->lines[i].fields = fields[i];
-                m_layout->lines[i].composedName = m_card[i].name == "FN" && vcardfields::IsComposedName(m_card[i]);
+                const Property& property = m_card[i];
+                CardLayout::Line& line = m_layout->lines[i];
+                line.fields = fields[i];
+                line.composedName = property.name == "FN" && vcardfields::IsComposedName(property);
+                line.preferred = vcardfields::IsPreferred(property);
+                if (property.name == "UID" && m_layout->uid.empty())
+                    m_layout->uid = vcardfields::UidText(property, m_convert);
+                if (property.name == "N" && !seenName)
+                    m_layout->nameTitles = vcardfields::NameTitles(property, m_convert);
+                seenName = seenName || property.name == "N";
             }
         } else {
             vcardfields::Place({m_card.data(), used}, m_convert, person);

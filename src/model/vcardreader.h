@@ -75,6 +75,7 @@ public:
     // card in place, and which fields each property filled.
     struct CardLayout {
         Extent card;     // from its BEGIN line to the end of its END line, or as far as it goes
+        Extent beginLine;
         bool hasEnd = false;
         Extent endLine;  // when it has one
         // The properties that may fill fields (not VERSION, not the skipped ones),
@@ -86,10 +87,13 @@ public:
             std::string name;
             std::uint32_t fields = 0;
             bool composedName = false; // an FN composed by the writer
+            bool preferred = false;    // marked as the preferred one of its kind
         };
         std::vector<Line> lines;
         std::vector<Extent> versions; // VERSION lines
         int version = 21;             // 21, 30 or 40 (as the last VERSION line said)
+        std::string uid;              // the first UID's value, unescaped
+        std::string nameTitles;       // the first N's components from the fourth on (prefix;suffix), as written
         std::size_t unclosedNested = 0; // cards nested in an AGENT that the input ended inside of
     };
     static constexpr std::uint32_t kNotesBit = 1u << (CPerson::Notes - 1);

@@ -264,6 +264,39 @@ void ListCtrl::SetItemsData(const std::vector<std::uint32_t>& itemData)
     listaccessible::NotifyStructure(*this);
 }
 
+void ListCtrl::RemapItemsData(const std::vector<std::uint32_t>& newData)
+{
+    const int focused = m_nFocused;
+    const int anchor = m_nAnchor;
+    m_nFocused = m_nAnchor = -1;
+    m_nSelected = 0;
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < m_items.size(); ++row) {
+        Item& item = m_items[row];
+        const std::uint32_t data = item.lParam < newData.size() ? newData[item.lParam] : item.lParam;
+        if (data == 0)
+            continue;
+        item.lParam = data;
+        if (item.state & LVIS_SELECTED)
+            ++m_nSelected;
+        if (static_cast<int>(row) == focused)
+            m_nFocused = static_cast<int>(kept);
+        if (static_cast<int>(row) == anchor)
+            m_nAnchor = static_cast<int>(kept);
+        if (kept != row)
+            m_items[kept] = std::move(item);
+        ++kept;
+    }
+    if (kept == m_items.size()) {
+        Invalidate();
+        return;
+    }
+    m_items.resize(kept);
+    ScheduleScrollBarUpdate();
+    Invalidate();
+    listaccessible::NotifyStructure(*this);
+}
+
 void ListCtrl::ReserveItems(int count)
 {
     if (count > 0)

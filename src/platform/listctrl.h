@@ -152,6 +152,10 @@ public:
     // Replaces every row by a row of callback texts per item data, in that order,
     // none selected or focused: one repaint and one scroll-bar update for them all.
     void SetItemsData(const std::vector<std::uint32_t>& itemData);
+    // Gives every row the item data newData[its data] in one pass, and drops the
+    // rows whose new data is 0; the rows that stay keep their order, state and
+    // texts, and the list keeps its scroll position. Data beyond newData is kept.
+    void RemapItemsData(const std::vector<std::uint32_t>& newData);
     std::uint32_t GetItemData(int row) const;
     bool SetItemData(int row, std::uint32_t data);
     int GetItemImage(int row) const;         // asks the owner for I_IMAGECALLBACK

@@ -210,8 +210,73 @@ bool CPelmoraView::FilterTakesChange(const ContactChange& change)
         else
             m_filter->OnCollectionReplaced();
         return m_filter->IsActive();
+    case ContactChange::Kind::ReplacedAt:
+        for (std::size_t position : change.positions)
+            m_filter->OnContactChanged(position);
+        return false;
+    case ContactChange::Kind::InsertedAt:
+    case ContactChange::Kind::RemovedAt:
+        m_filter->OnCollectionReplaced();
+        return m_filter->IsActive();
     }
     return false;
+}
+
+void CPelmoraView::RemapRows(const std::vector<std::uint32_t>& newData)
+{
+    if (!m_wndList->GetCategorySet()) {
+        m_wndList->RemapItemsData(newData);
+        return;
+    }
+    // While grouping, the category set places every row it is given.
+    std::vector<std::uint32_t> rows;
+    for (int row = 0; row < m_wndList->GetItemCount(); ++row)
+        if (const std::uint32_t data = m_wndList->GetItemData(row); data < newData.size() && newData[data] != 0)
+            rows.push_back(newData[data]);
+    m_wndList->DeleteAllItems();
+    for (std::uint32_t data : rows)
+        m_wndList->InsertItemWithData(m_wndList->GetItemCount(), data);
+}
+
+void CPelmoraView::OnScatteredChange(const ContactChange& change)
+{
+    // One pass over the rows, whatever the number of contacts: each row's item
+    // data (position + 1) is looked up in a table of the new ones.
+    const std::size_t contacts = GetDocument()->m_arrPersons.size();
+    const std::vector<std::size_t>& positions = change.positions;
+    if (change.kind == ContactChange::Kind::RemovedAt) {
+        std::vector<std::uint32_t> newData(contacts + positions.size() + 1, 0);
+        std::size_t removed = 0;
+        for (std::size_t old = 0; old < contacts + positions.size(); ++old) {
+            if (removed < positions.size() && positions[removed] == old)
+                ++removed;
+            else
+                newData[old + 1] = static_cast<std::uint32_t>(old - removed + 1);
+        }
+        RemapRows(newData);
+        return;
+    }
+    // Inserted: the rows there move down, and the contacts coming back get rows at the end.
+    std::vector<std::uint32_t> newData(contacts - positions.size() + 1, 0);
+    std::vector<std::uint32_t> inserted;
+    inserted.reserve(positions.size());
+    std::size_t next = 0;
+    std::size_t old = 0;
+    for (std::size_t now = 0; now < contacts; ++now) {
+        if (next < positions.size() && positions[next] == now) {
+            inserted.push_back(static_cast<std::uint32_t>(now + 1));
+            ++next;
+        } else {
+            newData[++old] = static_cast<std::uint32_t>(now + 1);
+        }
+    }
+    RemapRows(newData);
+    if (m_wndList->GetCategorySet()) {
+        for (std::uint32_t data : inserted)
+            m_wndList->InsertItemWithData(m_wndList->GetItemCount(), data);
+    } else {
+        m_wndList->InsertItems(m_wndList->GetItemCount(), inserted);
+    }
 }
 
 void CPelmoraView::OnContactsChanged(const ContactChange& change)
@@ -225,6 +290,11 @@ void CPelmoraView::OnContactsChanged(const ContactChange& change)
     const auto count = static_cast<std::uint32_t>(change.count);
     switch (change.kind) {
     case ContactChange::Kind::Replaced:
+    case ContactChange::Kind::ReplacedAt:
+        break;
+    case ContactChange::Kind::InsertedAt:
+    case ContactChange::Kind::RemovedAt:
+        OnScatteredChange(change);
         break;
     case ContactChange::Kind::Inserted: {
         // Later contacts moved up; their rows keep their places.

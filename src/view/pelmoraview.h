@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CContactFilter;
 class CContactListCtrl;
@@ -88,6 +89,10 @@ private:
     // Whether the filter, active, has rebuilt the rows after change (the search index follows it either way).
     bool FilterTakesChange(const ContactChange& change);
     void OnContactsChanged(const ContactChange& change);
+    // Contacts inserted or removed at scattered positions (a sync step), in one pass.
+    void OnScatteredChange(const ContactChange& change);
+    // Every row's item data d becomes newData[d]; rows whose new data is 0 go.
+    void RemapRows(const std::vector<std::uint32_t>& newData);
     void SelectRow(int row);
     // Widens the row-number column when the largest row number needs more room.
     void FitRowNumberColumn();

@@ -10,6 +10,7 @@
 #include "support/persontesthelpers.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,21 @@ TEST_F(FolderSyncTest, EachContactIsACardNamedByItsUid)
     m_sync->ReconcileNow();
     EXPECT_FALSE(Cards().contains(anna));
     EXPECT_EQ(Cards().at(bruno), brunoCard);
+}
+
+TEST_F(FolderSyncTest, APassWithNothingToDoTouchesNothing)
+{
+    Mirror({Named("Anna Rossi"), Named("Bruno Neri")});
+    ASSERT_TRUE(m_doc->OnSaveDocument(DataFile()));
+    std::map<QString, QDateTime> times;
+    for (const QFileInfo& info : QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden))
+        times[info.fileName()] = info.lastModified();
+    m_sync->ReconcileNow();
+    m_sync->ReconcileNow();
+    EXPECT_FALSE(m_doc->IsModified()) << "nothing to save after an idle pass";
+    for (const QFileInfo& info : QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden))
+        EXPECT_EQ(info.lastModified(), times[info.fileName()]) << info.fileName().toStdString();
+    EXPECT_TRUE(m_status.isEmpty());
 }
 
 TEST_F(FolderSyncTest, CardsOfOthersAreTouchedOnlyWhenTheirContactChangesHere)

@@ -72,7 +72,8 @@ TEST_F(MainFrameTest, MenuHoldsTheCommandsInTheirOrder)
     EXPECT_EQ(Texts(m_frame->menuBar()->actions()),
               (QStringList{"&File", "&View", "&Action", "&Help"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 0)->actions()),
-              (QStringList{"&New", "-", "&Properties", "&Delete", "-", "&Import...", "&Export", "-", "E&xit"}));
+              (QStringList{"&New", "-", "&Properties", "&Delete", "-", "&Import...", "&Export", "&Sync Folder...", "-",
+                           "E&xit"}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 0)->actions().at(6)->menu()->actions()),
               (QStringList{"&vCard...", "&Comma Separated Values..."}));
     EXPECT_EQ(Texts(TopMenu(*m_frame, 1)->actions()),

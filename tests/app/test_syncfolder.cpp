@@ -11,14 +11,14 @@
 #include "platform/profilestore.h"
 #include "res/resource.h"
 #include "support/apptesthelpers.h"
+#include "view/pelmoraview.h"
+#include "view/quickfindwnd.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -87,19 +87,6 @@ protected:
     QString m_folder;
     std::unique_ptr<CPelmoraApp> m_app;
 };
-
-TEST_F(SyncFolderTest, TheFileMenuOffersTheCommandAfterExport)
-{
-    Start();
-    QMenu* file = m_app->Frame()->menuBar()->actions().front()->menu();
-    ASSERT_NE(file, nullptr);
-    QStringList texts;
-    for (QAction* action : file->actions())
-        texts << action->text();
-    const qsizetype exportAt = texts.indexOf(QStringLiteral("&Export"));
-    ASSERT_GE(exportAt, 0);
-    EXPECT_EQ(texts.value(exportAt + 1), QStringLiteral("&Sync Folder..."));
-}
 
 TEST_F(SyncFolderTest, TheChosenFolderIsKeptForTheDataFileAndUsedAtTheNextStart)
 {
@@ -199,6 +186,34 @@ TEST_F(SyncFolderTest, AFolderThatDoesNotExistIsMadeWhenTheUserAgrees)
     EXPECT_TRUE(QFileInfo(wanted).isDir());
     EXPECT_EQ(syncfoldersetting::Folder(DataFile()), wanted);
     EXPECT_EQ(m_env.m_messages.size(), 2);
+}
+
+// The Find Contact window lists contacts by position: a card that arrives while it
+// is open waits until it closes.
+TEST_F(SyncFolderTest, NoPassRunsWhileTheFindContactWindowIsOpen)
+{
+    Start();
+    Choose(m_folder);
+    ASSERT_NE(m_app->GetFolderSync(), nullptr);
+    m_app->GetFolderSync()->ReconcileNow();
+    m_app->Frame()->hide();
+    Run(ID_FIND_CONTACT);
+    CQuickFindWnd* window = m_app->GetView()->QuickFind();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QFile card(m_folder + QStringLiteral("/new-1.vcf"));
+    ASSERT_TRUE(card.open(QIODevice::WriteOnly));
+    card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:new-1\r\nFN:Carla Blu\r\nEND:VCARD\r\n");
+    card.close();
+    QTest::qWait(1500); // past the watcher's quiet time and a pass's delay
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(m_app->Document()->m_arrPersons.empty());
+
+    QTest::keyClick(window->SearchField(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    QTRY_COMPARE(m_app->Document()->m_arrPersons.size(), 1u);
 }
 
 TEST_F(SyncFolderTest, TypedFoldersAreTakenAsTheUserMeansThem)

@@ -20,22 +20,6 @@ std::string CardWithUid(const CPerson& person, const std::string& uid)
     return card;
 }
 
-std::string UidOf(std::string_view card)
-{
-    for (std::size_t at = 0; at < card.size();) {
-        std::size_t end = card.find('\n', at);
-        if (end == std::string_view::npos)
-            end = card.size();
-        std::string_view line = card.substr(at, end - at);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (line.starts_with("UID:"))
-            return std::string(line.substr(4));
-        at = end + 1;
-    }
-    return {};
-}
-
 std::vector<CPerson> ReadPersons(std::string_view cards)
 {
     std::istringstream in{std::string(cards)};

@@ -14,9 +14,6 @@ namespace synctest {
 // The vCard writer's card for person, with uid as its UID.
 std::string CardWithUid(const CPerson& person, const std::string& uid);
 
-// The UID of the first card of text ("" when it has none).
-std::string UidOf(std::string_view card);
-
 // The contacts of a vCard text, as the reader places them.
 std::vector<CPerson> ReadPersons(std::string_view cards);
 

@@ -1,5 +1,6 @@
 // Pelmora's sync folder end to end: the document and its mirror on one side,
-// vdirsyncer and a CardDAV server in the middle, a phone on the other side.
+// vdirsyncer with the README's configuration and a CardDAV server in the middle,
+// a phone on the other side.
 
 #include "cardfiles.h"
 #include "syncrig.h"
@@ -188,6 +189,14 @@ TEST_F(PelmoraSync, AContactAddedInPelmoraIsOnTheServerAndThePhoneAfterASync)
     EXPECT_TRUE(ServerHas(uid));
     Sync(*m_phone);
     EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), uid)), std::vector<CPerson>{carla});
+
+    // The password is never written down: vdirsyncer asks the keyring for it, by
+    // the attributes the README stores it under.
+    EXPECT_FALSE(m_readme.vdirsyncerConfig.contains(QStringLiteral("password =")));
+    const QStringList calls = m_pc->KeyringCalls();
+    ASSERT_FALSE(calls.isEmpty());
+    for (const QString& call : calls)
+        EXPECT_EQ(call.toStdString(), (QStringLiteral("lookup ") + m_readme.keyringAttributes.join(QLatin1Char(' '))).toStdString());
 }
 
 TEST_F(PelmoraSync, AChangeOnThePhoneReachesPelmoraFieldByFieldAndPelmoraKeepsTheLinesItDoesNotOwn)
@@ -305,6 +314,89 @@ TEST_F(PelmoraSync, AChangeOnBothSidesKeepsBothVersionsOneAsTheConflictCopy)
     EXPECT_NE(std::find(onServer.begin(), onServer.end(), *copy), onServer.end());
     EXPECT_EQ(ReadFolder(m_phone->Folder()).size(), 3u);
     EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), m_anna)), std::vector<CPerson>{inPelmora});
+}
+
+// Which side's version the user keeps of a contact changed on both sides
+// between two syncs.
+enum class Keep { ThePhones, Pelmoras };
+
+class PelmoraSyncBothChanged : public PelmoraSync, public testing::WithParamInterface<Keep> {};
+
+TEST_P(PelmoraSyncBothChanged, BetweenTwoSyncsIsReportedAndSettledAsTheReadmeSays)
+{
+    CPerson inPelmora = Anna();
+    inPelmora.SetField(CPerson::HomePhone, "06 555 0111");
+    CPerson onPhone = Anna();
+    onPhone.SetField(CPerson::HomeCity, "Milano");
+    CPerson bertOnPhone = Bert();
+    bertOnPhone.SetField(CPerson::Cellular, "555 0200");
+    m_pelmora->Document().ReplaceContact(*m_pelmora->Document().FindSyncContact(m_anna), inPelmora);
+    m_pelmora->Reconcile();
+    ASSERT_TRUE(WriteCardFile(m_phone->Folder(), m_anna, CardWithUid(onPhone, m_anna)));
+    ASSERT_TRUE(WriteCardFile(m_phone->Folder(), m_bert, CardWithUid(bertOnPhone, m_bert)));
+    Sync(*m_phone);
+
+    // vdirsyncer names the contact and changes neither version; the rest syncs.
+    EXPECT_FALSE(m_pc->Sync());
+    const QString said = m_pc->LastRun().output;
+    EXPECT_TRUE(said.contains(QStringLiteral("One item changed on both sides"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Item ID: %1").arg(QString::fromStdString(m_anna)))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Item href on side A: %1.vcf").arg(QString::fromStdString(m_anna))));
+    m_pelmora->Reconcile();
+    EXPECT_EQ(m_pelmora->ContactWithUid(m_anna), inPelmora);
+    EXPECT_EQ(m_pelmora->ContactWithUid(m_bert), bertOnPhone);
+    EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), m_anna)), std::vector<CPerson>{onPhone});
+
+    // The README: delete the version you do not want, then sync.
+    const CPerson kept = GetParam() == Keep::ThePhones ? onPhone : inPelmora;
+    if (GetParam() == Keep::ThePhones) {
+        m_pelmora->Document().RemoveContact(*m_pelmora->Document().FindSyncContact(m_anna));
+        m_pelmora->Reconcile();
+        Sync(*m_pc);
+        m_pelmora->Reconcile();
+    } else {
+        ASSERT_TRUE(QFile::remove(QDir(m_phone->Folder()).filePath(QString::fromStdString(m_anna) + QStringLiteral(".vcf"))));
+        Sync(*m_phone);
+        Sync(*m_pc);
+    }
+    Sync(*m_pc);
+    Sync(*m_phone);
+    EXPECT_EQ(m_pelmora->ContactWithUid(m_anna), kept);
+    EXPECT_EQ(m_pelmora->Contacts().size(), 2u);
+    EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), m_anna)), std::vector<CPerson>{kept});
+    EXPECT_EQ(ReadFolder(m_phone->Folder()).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PelmoraSyncBothChanged, testing::Values(Keep::ThePhones, Keep::Pelmoras),
+                         [](const testing::TestParamInfo<Keep>& info) {
+                             return info.param == Keep::ThePhones ? "KeepingThePhones" : "KeepingPelmoras";
+                         });
+
+TEST_F(PelmoraSync, APhoneCardWhoseUidCannotNameAFileIsEditedInItsOwnFile)
+{
+    // vdirsyncer gives such a card a file name of its own choosing.
+    const std::string uid = "contact/42@phone.example";
+    const CPerson carla = MakePerson({{CPerson::FirstName, "Carla"}, {CPerson::Cellular, "555 0300"}});
+    ASSERT_TRUE(WriteCardFile(m_phone->Folder(), "carla", CardWithUid(carla, uid)));
+    Sync(*m_phone);
+    Sync(*m_pc);
+    m_pelmora->Reconcile();
+    ASSERT_EQ(m_pelmora->ContactWithUid(uid), carla);
+    const auto before = ReadFolder(m_pc->Folder());
+    ASSERT_EQ(before.size(), 3u);
+
+    CPerson edited = carla;
+    edited.SetField(CPerson::Cellular, "555 0301");
+    m_pelmora->Document().ReplaceContact(*m_pelmora->Document().FindSyncContact(uid), edited);
+    m_pelmora->Reconcile();
+    const auto after = ReadFolder(m_pc->Folder());
+    ASSERT_EQ(after.size(), 3u);
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE(after.contains(name)) << name.toStdString() << " was renamed";
+    Sync(*m_pc);
+    Sync(*m_phone);
+    EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), "carla")), std::vector<CPerson>{edited});
+    EXPECT_EQ(ReadFolder(m_phone->Folder()).size(), 3u);
 }
 
 // The mirror as the program runs it: its own timers and the folder's watcher.

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 using namespace synctest;
@@ -174,7 +175,7 @@ protected:
 TEST_F(PelmoraSync, AContactAddedInPelmoraIsOnTheServerAndThePhoneAfterASync)
 {
     // SetUp added Anna and Bert and synced once.
-    EXPECT_EQ(FileOf(m_pc->Folder(), m_anna).empty(), false) << "named <UID>.vcf";
+    EXPECT_FALSE(FileOf(m_pc->Folder(), m_anna).empty()) << "named <UID>.vcf";
     EXPECT_TRUE(ServerHas(m_anna));
     EXPECT_TRUE(ServerHas(m_bert));
     EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), m_anna)), std::vector<CPerson>{Anna()});
@@ -187,6 +188,8 @@ TEST_F(PelmoraSync, AContactAddedInPelmoraIsOnTheServerAndThePhoneAfterASync)
     EXPECT_FALSE(ServerHas(uid)) << "before the sync";
     Sync(*m_pc);
     EXPECT_TRUE(ServerHas(uid));
+    const std::vector<CPerson> onServer = ServerPersons();
+    EXPECT_NE(std::find(onServer.begin(), onServer.end(), carla), onServer.end());
     Sync(*m_phone);
     EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), uid)), std::vector<CPerson>{carla});
 

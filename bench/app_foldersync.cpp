@@ -9,6 +9,7 @@
 #include "platform/profilestore.h"
 
 #include "model_contacts.h"
+#include "qtbenchmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,31 +141,11 @@ bool OneStepOfAllChanges(CPelmoraDoc& doc, int stepsBefore)
            && doc.UndoStack().undoText() == QStringLiteral("Synced: %1 changed").arg(kContacts);
 }
 
+// Through ReconcileNow (argument 0), or as the window meets it (1): the watcher
+// tells, and the pass runs in slices between the loop's turns.
 void BM_TenThousandCardsChangedAtOnce(benchmark::State& state)
 {
-    Running running;
-    running.Sync().ReconcileNow();
-    CPelmoraDoc& doc = *running.app.Document();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ChangeEveryCard(running.folder, ++round);
-        const int steps = doc.UndoStack().count();
-        state.ResumeTiming();
-        running.Sync().ReconcileNow();
-        state.PauseTiming();
-        if (!OneStepOfAllChanges(doc, steps))
-            state.SkipWithError(("not one step: " + doc.UndoStack().undoText()).toStdString().c_str());
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kContacts);
-}
-BENCHMARK(BM_TenThousandCardsChangedAtOnce)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-// The same as the window meets it: the watcher tells, the pass runs in slices
-// between the loop's turns.
-void BM_TenThousandCardsChangedAtOnceInTheLoop(benchmark::State& state)
-{
+    const bool inTheLoop = state.range(0) == 1;
     Running running;
     running.Sync().ReconcileNow();
     CPelmoraDoc& doc = *running.app.Document();
@@ -174,10 +155,13 @@ void BM_TenThousandCardsChangedAtOnceInTheLoop(benchmark::State& state)
         ChangeEveryCard(running.folder, ++round);
         const int steps = doc.UndoStack().count();
         // The watcher's news, after its quiet time.
-        while (!running.Sync().IsPending())
+        while (inTheLoop && !running.Sync().IsPending())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         state.ResumeTiming();
-        state.counters["longest_wait_ms"] = running.RunPassInTheLoop();
+        if (inTheLoop)
+            state.counters["longest_wait_ms"] = running.RunPassInTheLoop();
+        else
+            running.Sync().ReconcileNow();
         state.PauseTiming();
         if (!OneStepOfAllChanges(doc, steps))
             state.SkipWithError(("not one step: " + doc.UndoStack().undoText()).toStdString().c_str());
@@ -185,17 +169,8 @@ void BM_TenThousandCardsChangedAtOnceInTheLoop(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kContacts);
 }
-BENCHMARK(BM_TenThousandCardsChangedAtOnceInTheLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TenThousandCardsChangedAtOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::RunQtBenchmarks(argc, argv); }

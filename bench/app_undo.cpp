@@ -1,17 +1,9 @@
 // Taking back and redoing a 100,000-contact import in the running program: the
 // collection and the list's rows follow every step, in a list sorted by name so
 // that the rows are not in collection order.
-#include "app/pelmoraapp.h"
-#include "model/importsummary.h"
-#include "model/pelmoradoc.h"
-#include "platform/profilestore.h"
-#include "view/contactlistctrl.h"
-#include "view/pelmoraview.h"
-
-#include "model_contacts.h"
+#include "app_running.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -19,33 +11,8 @@ namespace {
 constexpr int kContacts = 100000;
 
 // The program with 1,000 contacts of its own and a sorted list; then one import.
-struct Running {
-    QTemporaryDir dir;
-    CPelmoraApp app;
-
-    Running()
-    {
-        ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
-        StartOptions options;
-        options.location = StartOptions::DataLocation::Directory;
-        options.dataDirectory = dir.path();
-        if (!app.InitWithOptions(options))
-            std::abort();
-        benchdata::ContactMaker maker;
-        std::vector<CPerson> own(1000);
-        for (CPerson& person : own)
-            person = maker.Make();
-        app.Document()->ImportContacts(std::move(own), {}, QStringLiteral("own.csv"));
-        CContactListCtrl& list = app.GetView()->List();
-        list.SortItems([&](std::uint32_t a, std::uint32_t b) {
-            const auto& persons = app.Document()->m_arrPersons;
-            return persons[a - 1].Field(CPerson::Name).compare(persons[b - 1].Field(CPerson::Name));
-        });
-        std::vector<CPerson> imported(kContacts);
-        for (CPerson& person : imported)
-            person = maker.Make();
-        app.Document()->ImportContacts(std::move(imported), {}, QStringLiteral("big.csv"));
-    }
+struct Running : benchdata::RunningProgram {
+    Running() : RunningProgram(1000) { app.Document()->ImportContacts(Make(kContacts), {}, QStringLiteral("big.csv")); }
 };
 
 void BM_UndoImport(benchmark::State& state)
@@ -82,13 +49,4 @@ BENCHMARK(BM_RedoImport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::RunQtBenchmarks(argc, argv); }

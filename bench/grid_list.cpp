@@ -6,6 +6,8 @@
 #include "gridlist/gridcategoryset.h"
 #include "gridlist/gridlistctrl.h"
 
+#include "qtbenchmain.h"
+
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -290,13 +292,4 @@ BENCHMARK(BM_PaintPageGrouped)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::RunQtBenchmarks(argc, argv); }

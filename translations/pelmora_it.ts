@@ -535,19 +535,19 @@ Chiudere senza salvare? Le modifiche andranno perse.</translation>
     </message>
     <message>
         <source>%1 added</source>
-        <translation>%1 aggiunti</translation>
+        <translation>aggiunti %1</translation>
     </message>
     <message>
         <source>%1 changed</source>
-        <translation>%1 modificati</translation>
+        <translation>modificati %1</translation>
     </message>
     <message>
         <source>%1 removed</source>
-        <translation>%1 rimossi</translation>
+        <translation>rimossi %1</translation>
     </message>
     <message>
         <source>Synced: %1</source>
-        <translation>Sincronizzati: %1</translation>
+        <translation>Sincronizzazione: %1</translation>
     </message>
 </context>
 <context>
@@ -1325,8 +1325,8 @@ Cartella di sincronizzazione</translation>
         <translation>Modificati da entrambe le parti: %1. La versione della cartella è conservata come copia di conflitto.</translation>
     </message>
     <message>
-        <source>Not read, as they are no vCards (left as they are): %1</source>
-        <translation>Non letti perché non sono vCard (lasciati come sono): %1</translation>
+        <source>Not readable as vCards, left as they are: %1</source>
+        <translation>Non leggibili come vCard, lasciati come sono: %1</translation>
     </message>
 </context>
 <context>

@@ -105,6 +105,8 @@ bool FolderSync::RunSlices(std::chrono::steady_clock::time_point deadline)
     case SyncPass::Outcome::Done: {
         const QStringList reports = m_pass->Reports();
         m_pass.reset();
+        if (m_pause == Pause::WriteFailed)
+            Resume();
         if (!reports.isEmpty())
             Report(reports.join(QStringLiteral(" | ")));
         if (m_changedDuringPass) {
@@ -162,11 +164,16 @@ bool FolderSync::CheckFolder()
             break;
         }
     }
-    if (m_pause != Pause::None) {
-        m_pause = Pause::None;
-        Report(tr("The sync folder %1 can be used again: syncing goes on.").arg(QDir::toNativeSeparators(m_folder)));
-    }
+    // A folder that refused a write looks usable until a pass has written to it.
+    if (m_pause != Pause::None && m_pause != Pause::WriteFailed)
+        Resume();
     return true;
+}
+
+void FolderSync::Resume()
+{
+    m_pause = Pause::None;
+    Report(tr("The sync folder %1 can be used again: syncing goes on.").arg(QDir::toNativeSeparators(m_folder)));
 }
 
 void FolderSync::PauseFor(Pause reason, const QString& detail)

@@ -19,10 +19,15 @@
 // (and says so) once the folder can be used again.
 //
 // The public interface is stable; tests and tools drive it without a window:
-//   FolderSync(document, folder[, timing])  claims the folder and plans a first pass
-//   ReconcileNow()  runs a whole pass at once, all its slices, whatever is open
+//   FolderSync(document, folder[, timing])  a first pass is due at once (it runs
+//                   when the event loop does, or at ReconcileNow)
+//   ReconcileNow()  runs a whole pass now, all its slices, whatever is open: it
+//                   claims the folder (marker .pelmora-data-file), reads what changed
+//                   there, takes it in as one step, and writes and removes cards
 //   IsPending()     whether a pass is due or under way
 //   IsPaused()      whether the sync waits for its folder
+// The document's data file must exist (the folder's marker names it). Before the
+// first pass the document need not be syncing: the pass turns its bookkeeping on.
 
 #include <QObject>
 #include <QString>
@@ -90,6 +95,7 @@ private:
     // Whether the folder can be used now: claims it, and pauses (told once) when not.
     bool CheckFolder();
     void PauseFor(Pause reason, const QString& detail = {});
+    void Resume();
     void Report(const QString& text) const;
     bool GateOpen() const;
 

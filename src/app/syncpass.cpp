@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -40,7 +41,8 @@ SyncPass::Outcome SyncPass::Run(Clock::time_point deadline)
             break;
         case Phase::Scan:
             while (m_next < m_entries.size()) {
-                ScanOne(m_entries[m_next++]);
+                const auto& [name, entry] = m_entries[m_next++];
+                ScanOne(name, entry);
                 if (due())
                     return Outcome::MoreToDo;
             }
@@ -59,21 +61,10 @@ SyncPass::Outcome SyncPass::Run(Clock::time_point deadline)
                 return Outcome::MoreToDo;
             break;
         case Phase::Write:
-            while (m_next < m_plan.writes.size()) {
-                if (!WriteOne(m_plan.writes[m_next]))
-                    return Outcome::WriteFailed;
-                ++m_next;
-                if (due()) {
-                    m_folder.Flush();
-                    return Outcome::MoreToDo;
-                }
-            }
-            m_next = 0;
-            m_phase = Phase::Remove;
-            break;
-        case Phase::Remove:
-            while (m_next < m_plan.removals.size()) {
-                if (!RemoveOne(m_plan.removals[m_next]))
+            // The cards to write, then the files to remove.
+            while (m_next < m_plan.writes.size() + m_plan.removals.size()) {
+                const std::size_t writes = m_plan.writes.size();
+                if (!(m_next < writes ? WriteOne(m_plan.writes[m_next]) : RemoveOne(m_plan.removals[m_next - writes])))
                     return Outcome::WriteFailed;
                 ++m_next;
                 if (due()) {
@@ -96,7 +87,12 @@ bool SyncPass::Start()
     auto entries = m_folder.List(&m_error);
     if (!entries)
         return false;
-    m_entries = std::move(*entries);
+    // In name order the listing's map grows at its end, at no cost of searching.
+    m_entries.reserve(entries->size());
+    for (VdirFolder::Entry& entry : *entries)
+        m_entries.emplace_back(entry.name.toStdString(), std::move(entry));
+    std::sort(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_seen.reserve(m_entries.size());
     // Without an agreement of its own (no side file, or one out of step with the
     // data file) or in a new folder, the contacts are matched to the cards by
     // their fields, so that neither side is taken for new and doubled.
@@ -107,9 +103,8 @@ bool SyncPass::Start()
     return true;
 }
 
-void SyncPass::ScanOne(const VdirFolder::Entry& entry)
+void SyncPass::ScanOne(const std::string& name, const VdirFolder::Entry& entry)
 {
-    const std::string name = NameOf(entry.name);
     if (!IsSafeFileName(name))
         return; // not a name a card of ours can have: not ours to read or change
     std::optional<std::string> bytes;
@@ -124,7 +119,7 @@ void SyncPass::ScanOne(const VdirFolder::Entry& entry)
         hash = bytes ? synchash::BytesHash(*bytes) : std::string(kUnreadable);
         m_memory.files[name] = {entry, hash};
     }
-    m_listing[name] = hash;
+    m_listing.emplace_hint(m_listing.end(), name, hash);
     m_seen[name] = entry;
 
     const FolderHashes& agreed = m_document.SyncAgreed();
@@ -182,12 +177,8 @@ void SyncPass::Plan()
     m_plan = PlanSync(input);
     for (const SyncPlan::Conflict& conflict : m_plan.conflicts)
         m_conflictNames << CPelmoraDoc::NameOf(contacts[conflict.position]);
-    // A plan that changes nothing leaves the document as it is: no save follows
-    // an idle pass.
-    const bool bookkeepingChanged =
-        m_plan.identities != m_document.SyncIdentities() || m_plan.agreed != m_document.SyncAgreed();
-    if (m_plan.ChangesContacts() || bookkeepingChanged)
-        m_stepName = m_document.ApplySyncPlan(m_plan);
+    // A plan that changes nothing leaves the document unmodified: no save follows an idle pass.
+    m_stepName = m_document.ApplySyncPlan(m_plan);
     m_cards.clear();
 }
 
@@ -275,5 +266,5 @@ void SyncPass::Finish()
             untold << FromUtf8(name);
     }
     if (!untold.empty())
-        m_reports << QCoreApplication::translate("SyncPass", "Not read, as they are no vCards (left as they are): %1").arg(NamesOf(untold));
+        m_reports << QCoreApplication::translate("SyncPass", "Not readable as vCards, left as they are: %1").arg(NamesOf(untold));
 }

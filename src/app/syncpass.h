@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,7 @@ struct SyncPassMemory {
         VdirFolder::Entry state;
         std::string hash;
     };
-    std::map<std::string, Known, std::less<>> files;
+    std::unordered_map<std::string, Known> files;
     // Unparsable cards (name and hash) the user was told of: each is named once.
     std::set<std::pair<std::string, std::string>> toldUnparsable;
     // The folder is a new mirror (its marker was missing): the contacts are matched
@@ -60,14 +61,11 @@ public:
     // Whether the pass already applied its step (the undo stack changed through it).
     bool Applied() const { return m_phase > Phase::Plan; }
 
-    // The file name of a listed entry as the model keeps it (UTF-8).
-    static std::string NameOf(const QString& name) { return name.toStdString(); }
-
 private:
-    enum class Phase { Start, Scan, Plan, Write, Remove, Done };
+    enum class Phase { Start, Scan, Plan, Write, Done };
 
     bool Start();
-    void ScanOne(const VdirFolder::Entry& entry);
+    void ScanOne(const std::string& name, const VdirFolder::Entry& entry);
     void Plan();
     void MatchAfresh();
     // Whether the file is as the scan saw it (nothing to lose by writing over it).
@@ -85,11 +83,12 @@ private:
     bool m_matchAll = false;
 
     // The scan.
-    std::vector<VdirFolder::Entry> m_entries;
+    // The listing by name (UTF-8), in name order.
+    std::vector<std::pair<std::string, VdirFolder::Entry>> m_entries;
     std::size_t m_next = 0;
     FolderHashes m_listing;
     FolderCards m_cards;
-    std::map<std::string, VdirFolder::Entry, std::less<>> m_seen;
+    std::unordered_map<std::string, VdirFolder::Entry> m_seen;
 
     // The plan, and what of it is done.
     SyncPlan m_plan;

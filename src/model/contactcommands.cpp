@@ -106,6 +106,14 @@ SyncStepCommand::SyncStepCommand(ContactStore& store, std::vector<std::size_t> r
     }
 }
 
+std::vector<std::size_t> SyncStepCommand::AddedPositions(std::size_t first) const
+{
+    std::vector<std::size_t> positions(m_addedCount);
+    for (std::size_t i = 0; i < m_addedCount; ++i)
+        positions[i] = first + i;
+    return positions;
+}
+
 void SyncStepCommand::SwapUpdated()
 {
     auto& persons = m_store.Contacts();
@@ -131,7 +139,9 @@ void SyncStepCommand::redo()
         m_added.clear();
         m_store.Identities().Insert(at, m_addedCount, std::move(m_addedIdentities));
         m_addedIdentities.clear();
-        m_store.ContactsChanged({ContactChange::Kind::Inserted, at, m_addedCount, -1, {}});
+        // Told as scattered positions (that happen to be the last ones): contacts
+        // from outside take no selection and are shown only when they match a search.
+        m_store.ContactsChanged({ContactChange::Kind::InsertedAt, 0, m_addedCount, -1, AddedPositions(at)});
     }
 }
 
@@ -144,7 +154,7 @@ void SyncStepCommand::undo()
                        std::make_move_iterator(persons.end()));
         persons.resize(at);
         m_addedIdentities = m_store.Identities().Take(at, m_addedCount);
-        m_store.ContactsChanged({ContactChange::Kind::Removed, at, m_addedCount, -1, {}});
+        m_store.ContactsChanged({ContactChange::Kind::RemovedAt, 0, m_addedCount, -1, AddedPositions(at)});
     }
     if (!m_updatedPositions.empty()) {
         SwapUpdated();

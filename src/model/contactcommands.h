@@ -101,6 +101,7 @@ public:
 
 private:
     void SwapUpdated();
+    std::vector<std::size_t> AddedPositions(std::size_t first) const;
 
     ContactStore& m_store;
     std::vector<std::size_t> m_removedPositions;

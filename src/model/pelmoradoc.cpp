@@ -120,6 +120,7 @@ void CPelmoraDoc::DeleteContents()
     // The identities belonged to the contacts that are gone; sync starts again
     // on the new ones (BeginSync).
     const bool syncing = IsSyncing();
+    m_positionsByUid.clear();
     m_identities.TurnOff();
     m_syncAgreed.clear();
     m_syncChanged = false;
@@ -379,6 +380,7 @@ void CPelmoraDoc::OnRedo()
 
 void CPelmoraDoc::ContactsChanged(const ContactChange& change)
 {
+    m_positionsByUid.clear();
     m_lastChange = change;
     UpdateAllViews(nullptr, kHintContactsChanged);
 }
@@ -407,12 +409,14 @@ bool CPelmoraDoc::OnSaveDocument(const QString& path, QString* error)
     if (!Document::OnSaveDocument(path, error))
         return false;
     m_undo.setClean();
-    // The data file is saved; the side file follows it. Should that fail, the data
-    // file stays saved and the side file, out of step, is not used at the next
-    // open (its hash tells), so the document stays modified to try again.
-    if (IsSyncing() && !WriteSideFile(path, error)) {
+    // The side file follows the data file. Should it fail, the contacts are saved
+    // all the same: the side file, out of step, is not used at the next open (its
+    // hash tells) and the identities are found again from the folder. The
+    // document stays modified, so that the next automatic save tries again.
+    if (IsSyncing() && !WriteSideFile(path, nullptr)) {
+        m_syncChanged = true;
         SetModifiedFlag(true);
-        return false;
+        return true;
     }
     m_syncChanged = false;
     return true;
@@ -470,6 +474,7 @@ bool CPelmoraDoc::WriteSideFile(const QString& dataPath, QString* error) const
 
 bool CPelmoraDoc::BeginSync()
 {
+    m_positionsByUid.clear();
     if (m_sideFile && m_sideFile->identities.size() == m_arrPersons.size()) {
         m_identities.TurnOn(std::move(m_sideFile->identities));
         m_syncAgreed = std::move(m_sideFile->agreed);
@@ -489,6 +494,7 @@ bool CPelmoraDoc::BeginSync()
 
 void CPelmoraDoc::EndSync()
 {
+    m_positionsByUid.clear();
     m_identities.TurnOff();
     m_syncAgreed.clear();
     m_syncChanged = false;
@@ -502,15 +508,16 @@ void CPelmoraDoc::MarkSyncChanged()
 
 void CPelmoraDoc::SetSyncIdentities(std::vector<SyncIdentity> identities)
 {
-    if (!IsSyncing() || identities.size() != m_arrPersons.size())
+    if (!IsSyncing() || identities.size() != m_arrPersons.size() || identities == m_identities.All())
         return;
     m_identities.Assign(std::move(identities));
+    m_positionsByUid.clear();
     MarkSyncChanged();
 }
 
 void CPelmoraDoc::SetSyncAgreed(FolderHashes agreed)
 {
-    if (!IsSyncing())
+    if (!IsSyncing() || agreed == m_syncAgreed)
         return;
     m_syncAgreed = std::move(agreed);
     MarkSyncChanged();
@@ -533,10 +540,10 @@ QString CPelmoraDoc::ApplySyncPlan(SyncPlan& plan)
     if (!IsSyncing() || plan.identities.size() != m_arrPersons.size())
         return {};
     // The bookkeeping first, by the positions before the step, which then moves
-    // the identities with their contacts.
-    m_identities.Assign(std::move(plan.identities));
-    m_syncAgreed = std::move(plan.agreed);
-    MarkSyncChanged();
+    // the identities with their contacts. A plan that changes nothing leaves the
+    // document unmodified.
+    SetSyncIdentities(std::move(plan.identities));
+    SetSyncAgreed(std::move(plan.agreed));
     if (!plan.ChangesContacts())
         return {};
     const QString text = SyncStepText(plan.addedContacts.size(), plan.updatedContacts.size(),
@@ -558,15 +565,26 @@ void CPelmoraDoc::AgreeWritten(const SyncPlan::Write& write, std::string_view by
 {
     if (!IsSyncing())
         return;
-    ::AgreeWritten(m_syncAgreed, write, bytes);
-    if (const auto position = FindSyncContact(write.uid))
-        ::AgreeWritten(m_identities[*position], write);
-    MarkSyncChanged();
+    FolderHashes one;
+    ::AgreeWritten(one, write, bytes);
+    auto& [name, hash] = *one.begin();
+    if (const auto known = m_syncAgreed.find(name); known == m_syncAgreed.end() || known->second != hash) {
+        m_syncAgreed[name] = hash;
+        MarkSyncChanged();
+    }
+    if (const auto position = FindSyncContact(write.uid)) {
+        SyncIdentity identity = m_identities[*position];
+        ::AgreeWritten(identity, write);
+        if (identity != m_identities[*position]) {
+            m_identities[*position] = std::move(identity);
+            MarkSyncChanged();
+        }
+    }
 }
 
 void CPelmoraDoc::AgreeRemoved(std::string_view fileName)
 {
-    if (!IsSyncing())
+    if (!IsSyncing() || !m_syncAgreed.contains(fileName))
         return;
     ::AgreeRemoved(m_syncAgreed, fileName);
     MarkSyncChanged();
@@ -574,11 +592,17 @@ void CPelmoraDoc::AgreeRemoved(std::string_view fileName)
 
 std::optional<std::size_t> CPelmoraDoc::FindSyncContact(std::string_view uid) const
 {
-    const auto& all = m_identities.All();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].uid == uid)
-            return i;
-    return std::nullopt;
+    // Built once for the many cards of a pass, dropped at every change of the contacts.
+    if (m_positionsByUid.empty() && !m_identities.All().empty()) {
+        const auto& all = m_identities.All();
+        m_positionsByUid.reserve(all.size());
+        for (std::size_t i = all.size(); i-- > 0;)
+            m_positionsByUid[all[i].uid] = i; // the first of equal UIDs wins
+    }
+    const auto found = m_positionsByUid.find(std::string(uid));
+    if (found == m_positionsByUid.end())
+        return std::nullopt;
+    return found->second;
 }
 
 bool CPelmoraDoc::SaveModified()

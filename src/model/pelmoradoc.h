@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QWidget;
@@ -161,4 +162,6 @@ private:
     std::optional<SyncSideFile> m_sideFile;
     // The hash of the bytes StoreContent last made (while syncing), for the side file.
     mutable std::string m_storedHash;
+    // Positions by UID, built when first asked after a change (FindSyncContact).
+    mutable std::unordered_map<std::string, std::size_t> m_positionsByUid;
 };

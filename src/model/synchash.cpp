@@ -120,4 +120,18 @@ std::string FieldHash(const CPerson& person)
 
 std::string BytesHash(std::string_view bytes) { return Hex(Bytes(bytes)); }
 
+std::string UuidText(std::span<const unsigned char, 16> bytes)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(36);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        text += kHex[bytes[i] >> 4];
+        text += kHex[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
 } // namespace synchash

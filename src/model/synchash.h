@@ -8,6 +8,7 @@
 #include "model/person.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,8 @@ bool SameFields(const CPerson& a, const CPerson& b);
 // The hash of the contact's card form.
 std::string FieldHash(const CPerson& person);
 std::string BytesHash(std::string_view bytes);
+
+// 16 bytes as the text of a UUID: 8-4-4-4-12 lower-case hex digits.
+std::string UuidText(std::span<const unsigned char, 16> bytes);
 
 } // namespace synchash

@@ -1,6 +1,7 @@
 #include "model/syncidentity.h"
 
 #include "model/scatteredmove.h"
+#include "model/synchash.h"
 
 #include <iterator>
 #include <random>
@@ -26,16 +27,7 @@ std::string NewUuid()
     }
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // the RFC 4122 variant
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(36);
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text += '-';
-        text += kHex[bytes[i] >> 4];
-        text += kHex[bytes[i] & 0x0F];
-    }
-    return text;
+    return synchash::UuidText(bytes);
 }
 
 } // namespace

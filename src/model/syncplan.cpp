@@ -50,6 +50,8 @@ private:
     void ClaimFiles()
     {
         for (SyncIdentity& identity : m_plan.identities) {
+            if (identity.uid.empty())
+                identity = m_input.newIdentity(); // a contact has a UID, or its card could not find it again
             m_uids.insert(identity.uid);
             if (identity.fileName.empty())
                 continue;

@@ -69,12 +69,18 @@ bool KeptPreferred(const Layout& layout, std::string_view name)
     });
 }
 
-// The group of the line that held any of fields before ("item1" of item1.EMAIL).
-std::string_view GroupOf(const Layout& layout, std::uint32_t fields)
+// The group of the line that held the contact line's fields before ("item1" of
+// item1.EMAIL). An N holds no field when the name is empty: its group is the
+// first N's, which the merge writes over.
+std::string_view GroupOf(const Layout& layout, const vcardwriter::Line& contactLine)
 {
     for (const Layout::Line& line : layout.lines)
-        if ((line.fields & fields) != 0)
+        if ((line.fields & contactLine.fields) != 0)
             return line.group;
+    if (contactLine.name == "N")
+        for (const Layout::Line& line : layout.lines)
+            if (line.name == "N")
+                return line.group;
     return {};
 }
 
@@ -89,7 +95,7 @@ void AppendContactLines(const Layout& layout, const CPerson& person, std::string
         }
         const bool rankable = line.name == "EMAIL" || line.name == "TEL" || line.name == "ADR" || line.name == "URL";
         const std::string_view pref = rankable && KeptPreferred(layout, line.name) ? ",pref" : "";
-        vcardwriter::AppendLine(line, GroupOf(layout, line.fields), pref, out);
+        vcardwriter::AppendLine(line, GroupOf(layout, line), pref, out);
     }
 }
 

@@ -80,7 +80,7 @@ public:
         Extent endLine;  // when it has one
         // The properties that may fill fields (not VERSION, not the skipped ones),
         // in card order: their lines with folds and line breaks, their names, and
-        // the fields each filled (bit id - 1; kNotesBit for the notes).
+        // the fields each filled (bit id - 1; a NOTE fills the notes' bit).
         struct Line {
             Extent extent;
             std::string group;
@@ -96,7 +96,6 @@ public:
         std::string nameTitles;       // the first N's components from the fourth on (prefix;suffix), as written
         std::size_t unclosedNested = 0; // cards nested in an AGENT that the input ended inside of
     };
-    static constexpr std::uint32_t kNotesBit = 1u << (CPerson::Notes - 1);
     // From now on each card read is placed as the sync folder reads it (what has
     // no field stays out of the notes; only the first N and ORG are placed) and
     // its layout is written to layout; nullptr returns to the import's reading.

@@ -129,15 +129,7 @@ std::string ContentUid(const CPerson& person, std::size_t occurrence)
     // Shaped as a version-8 (application-defined) UUID.
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x80);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string uid = "urn:uuid:";
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            uid += '-';
-        uid += kHex[bytes[i] >> 4];
-        uid += kHex[bytes[i] & 0x0F];
-    }
-    return uid;
+    return "urn:uuid:" + synchash::UuidText(bytes);
 }
 
 std::vector<Line> ContactLines(const CPerson& person)

@@ -245,7 +245,7 @@ TEST_F(FolderSyncTest, CardsThatDoNotParseAreLeftAsTheyAreAndNamedOnce)
     Put("broken.vcf", "this is no card\r\n");
     m_sync->ReconcileNow();
     ASSERT_EQ(m_status.size(), 1);
-    EXPECT_EQ(m_status.front(), QStringLiteral("Not read, as they are no vCards (left as they are): broken.vcf"));
+    EXPECT_EQ(m_status.front(), QStringLiteral("Not readable as vCards, left as they are: broken.vcf"));
     m_doc->ReplaceContact(0, Named("Anna Rossi", "anna@example.org"));
     m_sync->ReconcileNow();
     EXPECT_EQ(m_status.size(), 1) << "named once";
@@ -314,6 +314,42 @@ TEST_F(FolderSyncTest, AReadOnlyFolderPausesTheSyncAndLosesNothing)
                                          .arg(m_folder)
                                          .toStdString());
     EXPECT_EQ(Cards(), before);
+}
+
+// A disk that is really full: the sync pauses, says so once however often it tries
+// again, and goes on once there is room.
+TEST_F(FolderSyncTest, AFullDiskPausesTheSyncAndItGoesOnWhenThereIsRoom)
+{
+    const std::string result = childprocess::Run([&] {
+        constexpr std::size_t kDisk = 64 * 1024;
+        if (!childprocess::MountSmallDisk(QFile::encodeName(m_folder).toStdString(), kDisk))
+            return std::string("no disk");
+        // Room for the marker and one card, not for five.
+        const QString filler = m_dir.filePath(QStringLiteral("vdir/.filler"));
+        QFile file(filler);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray(kDisk - 8 * 1024, 'x'));
+        file.close();
+        for (int i = 0; i < 5; ++i)
+            m_doc->AddContact(Named(("Contact " + std::to_string(i)).c_str()));
+        StartSync();
+        m_sync->ReconcileNow();
+        m_sync->ReconcileNow();
+        m_sync->ReconcileNow();
+        const bool paused = m_sync->IsPaused();
+        QFile::remove(filler);
+        m_sync->ReconcileNow();
+        return std::string(paused ? "paused" : "running") + (m_sync->IsPaused() ? ", still paused, " : ", goes on, ")
+               + std::to_string(Cards().size()) + " cards: " + m_status.join(QStringLiteral(" | ")).toStdString();
+    });
+    if (result == "no disk")
+        GTEST_SKIP() << "this system lets no test mount a small file system";
+    EXPECT_EQ(result, "paused, goes on, 5 cards: "
+                          + QStringLiteral("The sync folder %1 could not be written (No space left on device): syncing is "
+                                           "paused and tried again shortly. | The sync folder %1 can be used again: "
+                                           "syncing goes on.")
+                                .arg(m_folder)
+                                .toStdString());
 }
 
 TEST_F(FolderSyncTest, AFolderAnotherDataFileKeepsIsRefusedOnce)

@@ -274,3 +274,45 @@ TEST_F(UndoTest, TheModifiedFlagFollowsTheSavedStep)
 }
 
 } // namespace
+
+// A sync step removes, changes and adds contacts at scattered places at once:
+// the rows that stay keep their order and selection, new ones come at the end,
+// and undo and redo take the whole step back and forth.
+TEST_F(UndoTest, ASyncStepAmongSortedRowsKeepsTheirOrderAndUndoesAsOneStep)
+{
+    Start({Contact("Ann", "Ann Lee"), Contact("Bo", "Bo Kim"), Contact("Cy", "Cy Dunn"), Contact("Di", "Di Ray"),
+           Contact("Eve", "Eve Moss")});
+    Doc().BeginSync();
+    // Reversed: Eve, Di, Cy, Bo, Ann; Cy selected.
+    m_list->SortItems([](std::uint32_t a, std::uint32_t b) { return int(b) - int(a); });
+    Select(2);
+
+    SyncPlan plan;
+    plan.identities = Doc().SyncIdentities();
+    plan.removedContacts = {1, 3};                         // Bo and Di deleted in the folder
+    plan.updatedContacts.push_back({4, Contact("Eva", "Eva Moss")});
+    plan.addedContacts.push_back({Contact("Fay", "Fay Wu"), NewSyncIdentity()});
+    const QString text = Doc().ApplySyncPlan(plan);
+    QApplication::processEvents();
+    EXPECT_EQ(text, QStringLiteral("Synced: 1 added, 1 changed, 2 removed"));
+    EXPECT_EQ(FirstNames(), (Names{"Ann", "Cy", "Eva", "Fay"}));
+    EXPECT_EQ(Rows(), (RowData{3, 2, 1, 4})) << "Eva, Cy, Ann in their order, then Fay";
+    EXPECT_EQ(SelectedRow(), 1) << "Cy stays selected";
+    EXPECT_EQ(m_list->GetCellText(0, 4), QStringLiteral("Eva Moss"));
+
+    Undo();
+    EXPECT_EQ(FirstNames(), (Names{"Ann", "Bo", "Cy", "Di", "Eve"}));
+    EXPECT_EQ(Rows(), (RowData{5, 3, 1, 2, 4})) << "the rows that stayed keep their order; Bo and Di at the end";
+    EXPECT_EQ(m_list->GetCellText(0, 4), QStringLiteral("Eve Moss"));
+    Redo();
+    EXPECT_EQ(FirstNames(), (Names{"Ann", "Cy", "Eva", "Fay"}));
+    EXPECT_EQ(Rows(), (RowData{3, 2, 1, 4}));
+
+    // While a search text filters the list, the step shows the matches as they are then.
+    Undo();
+    m_app->GetView()->SetSearchText(QStringLiteral("moss"));
+    Redo();
+    EXPECT_EQ(Rows(), (RowData{3}));
+    m_app->GetView()->SetSearchText(QString());
+    EXPECT_EQ(m_list->GetItemCount(), 4);
+}

@@ -8,6 +8,7 @@
 
 #include "support/persontesthelpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -127,11 +128,14 @@ TEST_F(SyncDocTest, ASyncStepAddsChangesAndRemovesAtOnceAndUndoesAsOne)
     EXPECT_EQ(Names(m_doc), (std::vector<std::string>{"Bo", "Cy Dunn", "Di"}));
     EXPECT_EQ(m_doc.SyncIdentities()[2].fileName, "di.vcf");
 
-    // A plan that changes no contact is no step.
+    // A plan that changes nothing is no step and leaves nothing to save.
+    ASSERT_TRUE(m_doc.DoFileSave());
     SyncPlan quiet;
     quiet.identities = m_doc.SyncIdentities();
+    quiet.agreed = m_doc.SyncAgreed();
     EXPECT_TRUE(m_doc.ApplySyncPlan(quiet).isEmpty());
     EXPECT_EQ(m_doc.UndoStack().count(), 1);
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(SyncDocTest, AWrittenCardIsAgreedForItsContactWhereverItNowIs)
@@ -200,6 +204,20 @@ TEST_F(SyncDocTest, UndoingBackToTheSavedStepKeepsUnsavedBookkeepingModified)
     EXPECT_TRUE(m_doc.IsModified());
     ASSERT_TRUE(m_doc.DoFileSave());
     EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(SyncDocTest, ASideFileThatCannotBeWrittenLeavesTheContactsSavedAndTheDocumentModified)
+{
+    // A directory where the side file should be: it cannot be replaced.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Pelmora.dat.sync")));
+    m_doc.AddContact(Named("Di"));
+    QString error;
+    EXPECT_TRUE(m_doc.DoFileSave(&error)) << error.toStdString();
+    EXPECT_TRUE(m_doc.IsModified()) << "the next automatic save tries again";
+    CPelmoraDoc next;
+    ASSERT_TRUE(next.OnOpenDocument(m_path));
+    EXPECT_EQ(Names(next), (std::vector<std::string>{"Ann", "Bo", "Cy", "Di"}));
+    EXPECT_FALSE(next.BeginSync());
 }
 
 TEST(SyncDoc, WithSyncOffNoSideFileIsWritten)

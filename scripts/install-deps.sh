@@ -14,6 +14,10 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   # the program on a real X server with a tray host that starts after it
   xvfb trayer xdotool x11-utils
+  # the sync folder end to end: vdirsyncer against a CardDAV server of the test's own
+  # (the radicale module alone: the radicale package also sets up a system service),
+  # and systemd-analyze for the README's timer
+  vdirsyncer python3-radicale systemd
 )
 
 missing=()

@@ -1,8 +1,9 @@
 // The sync folder in the running program, with 10,000 contacts: the first mirror,
 // a pass with nothing to do (the files' states remembered, and after a start,
-// when every card is read once), and 10,000 cards changed at once by a sync tool,
-// taken in as one step. The "longest_wait" counter is the longest the event loop
-// waited for a slice of the pass: how long the window could not answer.
+// when every card is read once), 10,000 cards changed at once by a sync tool,
+// taken in as one step, and the last pass as the window closes. The
+// "longest_wait" counter is the longest the event loop waited for a slice of the
+// pass: how long the window could not answer.
 #include "app/foldersync.h"
 #include "app/pelmoraapp.h"
 #include "model/pelmoradoc.h"
@@ -170,6 +171,42 @@ void BM_TenThousandCardsChangedAtOnce(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kContacts);
 }
 BENCHMARK(BM_TenThousandCardsChangedAtOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The last pass as the window closes (FinishPending, before the last save): after
+// one edit among kContacts mirrored contacts (argument 0), and when the first
+// mirror of them all is still to do (1); without a limit, and within the
+// program's own (kFinalPassBudget). "cards" counts the cards in the folder
+// afterwards, "finished" whether the pass came to its end.
+void BM_LastPassAtClose(benchmark::State& state)
+{
+    const bool firstMirror = state.range(0) == 1;
+    const std::chrono::milliseconds budget =
+        state.range(1) == 1 ? CPelmoraApp::kFinalPassBudget : std::chrono::milliseconds(std::chrono::hours(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto running = std::make_unique<Running>();
+        if (!firstMirror) {
+            running->Sync().ReconcileNow();
+            CPelmoraDoc& doc = *running->app.Document();
+            CPerson edited = doc.m_arrPersons[kContacts / 2];
+            edited.SetField(CPerson::Notes, "edited a moment before closing");
+            doc.ReplaceContact(kContacts / 2, edited);
+        }
+        state.ResumeTiming();
+        const bool finished = running->Sync().FinishPending(budget);
+        state.PauseTiming();
+        state.counters["finished"] = finished ? 1 : 0;
+        state.counters["cards"] = static_cast<double>(running->Cards());
+        running.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LastPassAtClose)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"first_mirror", "bounded"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 } // namespace
 

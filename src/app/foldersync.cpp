@@ -92,6 +92,29 @@ void FolderSync::ReconcileNow()
     RunSlices(std::chrono::steady_clock::time_point::max());
 }
 
+bool FolderSync::FinishPending(std::chrono::milliseconds budget)
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    if (!IsPending())
+        return !IsPaused();
+    if (!GateOpen())
+        return false;
+    // The watcher's news, if any, is read by this pass too: only a change during
+    // the pass calls for another one.
+    do {
+        m_timer.stop();
+        if (!CheckFolder())
+            return false;
+        if (!RunSlices(deadline)) {
+            m_timer.start(0); // should the program go on after all, the rest follows
+            return false;
+        }
+        if (IsPaused())
+            return false;
+    } while (m_timer.isActive() && std::chrono::steady_clock::now() < deadline);
+    return !m_timer.isActive();
+}
+
 bool FolderSync::RunSlices(std::chrono::steady_clock::time_point deadline)
 {
     if (!m_pass)
@@ -161,6 +184,9 @@ bool FolderSync::CheckFolder()
             m_memory->files.clear();
             break;
         case folderclaim::Claim::Outcome::Held:
+        case folderclaim::Claim::Outcome::Resumed:
+            // The folder the sync left: its agreed state goes on, unless it was
+            // agreed with another folder (SyncPass).
             break;
         }
     }

@@ -24,6 +24,8 @@
 //   ReconcileNow()  runs a whole pass now, all its slices, whatever is open: it
 //                   claims the folder (marker .pelmora-data-file), reads what changed
 //                   there, takes it in as one step, and writes and removes cards
+//   FinishPending(budget)  runs the pass that is due or under way now, within
+//                   budget, as the program closes (see below)
 //   IsPending()     whether a pass is due or under way
 //   IsPaused()      whether the sync waits for its folder
 // The document's data file must exist (the folder's marker names it). Before the
@@ -67,6 +69,14 @@ public:
     // Runs a whole pass now (every slice of it, whatever dialog is open) and
     // returns once the folder and the contacts agree, or the sync paused.
     void ReconcileNow();
+    // Runs what is due now (a pass due or under way, and the one a change during
+    // it calls for) for at most budget, so that a change made a moment before the
+    // program closes is in the folder before the last save. Nothing while the sync
+    // is paused or its gate is closed. What does not fit in budget is left where
+    // it is: every card written so far is agreed, and the next pass (the next
+    // start) writes the rest. True when nothing is left to do; false when the
+    // budget ran out or nothing could run.
+    bool FinishPending(std::chrono::milliseconds budget);
     // Whether a pass is due or under way (more slices to write).
     bool IsPending() const;
     // Whether the sync waits for its folder (gone, read-only, or another's).

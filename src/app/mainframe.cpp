@@ -396,6 +396,7 @@ void CMainFrame::SavePlacement() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    emit closing();
     if (!m_document.SaveModified()) {
         event->ignore();
         return;

@@ -55,6 +55,9 @@ public:
     static constexpr int WM_TRAYNOTIFY = 0x0464;
 
 signals:
+    // The window is about to close for good, before the last save: what must
+    // still change the contacts does so now.
+    void closing();
     // The window closed for good (the program ends).
     void closed();
     // Address-book files were dropped onto the window, to be imported one by one.

@@ -145,6 +145,7 @@ bool CPelmoraApp::InitWithOptions(const StartOptions& options)
                      [this] { m_frame->OnDisplayPelmora(); });
     m_sessionEnd = std::make_unique<SessionEnd>();
     QObject::connect(m_sessionEnd.get(), &SessionEnd::endRequested, m_frame.get(), [this] { OnSessionEnd(); });
+    QObject::connect(m_frame.get(), &CMainFrame::closing, m_frame.get(), [this] { FinishFolderSync(); });
 
     m_frame->show();
     if (const QString recovered = recoveryfile::TakeUntoldRecovery(); !recovered.isEmpty()) {
@@ -174,6 +175,10 @@ void CPelmoraApp::ConnectFindBox()
 
 void CPelmoraApp::OnSessionEnd()
 {
+    // Nothing may wait now: the mirror stops where it is, and what it had still to
+    // write goes to the folder at the next start (the side file saved below
+    // agrees with what is in the folder).
+    m_folderSync.reset();
     const QString appName = QString::fromUtf8(res::String(IDS_APP_TITLE).data());
     const recoveryfile::Outcome outcome =
         recoveryfile::SaveForSessionEnd(*m_document, appName, datalocation::UserDataDirectory());
@@ -195,7 +200,10 @@ void CPelmoraApp::OnAppAbout()
 void CPelmoraApp::OnFileOpen()
 {
     const auto path = filedialog::GetOpenFileName(m_frame.get());
-    if (!path || !m_document->SaveModified())
+    if (!path)
+        return;
+    FinishFolderSync();
+    if (!m_document->SaveModified())
         return;
     // Each data file has a sync folder of its own (or none).
     m_folderSync.reset();
@@ -211,11 +219,18 @@ void CPelmoraApp::OnFileOpen()
     m_view->OnInitialUpdate();
 }
 
+void CPelmoraApp::FinishFolderSync()
+{
+    if (m_folderSync)
+        m_folderSync->FinishPending(kFinalPassBudget);
+}
+
 void CPelmoraApp::StartFolderSync(const QString& folder)
 {
     m_folderSync.reset();
     if (folder.isEmpty()) {
-        // Without a folder there is nothing to keep beside the data file.
+        // The identities stay beside the contacts, so that the sync, turned on
+        // again, goes on where it left off.
         m_document->EndSync();
         return;
     }

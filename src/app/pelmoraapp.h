@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 
 class AutoSave;
@@ -51,6 +52,8 @@ public:
     const QString& DataDirectory() const { return m_dataDirectory; }
 
     static constexpr const char* kDataFileName = "Pelmora.dat";
+    // How long closing may wait for the sync folder's last pass.
+    static constexpr std::chrono::milliseconds kFinalPassBudget{2000};
 
     QIcon m_hIcon;
 
@@ -58,6 +61,9 @@ private:
     void ConnectFindBox();
     // Keeps the contacts in step with folder from now on (empty: with none).
     void StartFolderSync(const QString& folder);
+    // Before the data file is closed: the changes of the last moment go to the sync
+    // folder (within kFinalPassBudget, the rest at the next start).
+    void FinishFolderSync();
 
     QString m_dataDirectory;
     std::unique_ptr<AutostartCommand> m_autostart;

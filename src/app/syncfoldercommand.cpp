@@ -49,9 +49,13 @@ bool SyncFolderCommand::Apply(const QString& folder, QWidget* parent)
             return false;
         }
     }
-    // The cards stay in the folder given up; only its marker goes, so that
-    // another data file may take it.
-    if (!old.isEmpty())
+    // The cards stay in the folder given up. Turned off, its marker stays and says
+    // so: turned on again, the sync knows the folder it left and goes on there;
+    // another data file may take it meanwhile. Given up for another folder, the
+    // marker goes.
+    if (!old.isEmpty() && folder.isEmpty())
+        folderclaim::Suspend(old, dataFile);
+    else if (!old.isEmpty())
         folderclaim::Release(old, dataFile);
     syncfoldersetting::SetFolder(dataFile, folder);
     if (m_changed)

@@ -1,7 +1,8 @@
 #pragma once
 // File > Sync Folder: asks which folder the contacts are kept in step with (or
 // none), claims that folder for the data file (one folder, one data file),
-// releases the one given up, and keeps the choice as the data file's setting.
+// leaves the one given up (its marker says the sync is off, or is removed when
+// another folder takes its place), and keeps the choice as the data file's setting.
 
 #include <QString>
 #include <functional>

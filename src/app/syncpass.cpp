@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <algorithm>
 #include <set>
 
@@ -98,7 +99,12 @@ bool SyncPass::Start()
     // their fields, so that neither side is taken for new and doubled.
     if (!m_document.IsSyncing())
         m_matchAll = !m_document.BeginSync();
-    if (m_memory.newMirror)
+    // The agreed state is that of one folder: in another one nothing is agreed
+    // (sync turned on again with another folder, or the folder moved).
+    const QString canonical = QFileInfo(m_folder.Path()).canonicalFilePath();
+    m_folderPath = canonical.isEmpty() ? m_folder.Path() : canonical;
+    const QString& agreedFolder = m_document.SyncAgreedFolder();
+    if (m_memory.newMirror || (!agreedFolder.isEmpty() && agreedFolder != m_folderPath))
         m_matchAll = true;
     return true;
 }
@@ -165,6 +171,7 @@ void SyncPass::Plan()
 {
     if (m_matchAll)
         MatchAfresh();
+    m_document.SetSyncAgreedFolder(m_folderPath);
     const std::vector<CPerson>& contacts = m_document.m_arrPersons;
     const SyncInput input{
         .contacts = contacts,

@@ -81,6 +81,8 @@ private:
     SyncPassMemory& m_memory;
     Phase m_phase = Phase::Start;
     bool m_matchAll = false;
+    // The folder's canonical path, which the agreed state is kept with.
+    QString m_folderPath;
 
     // The scan.
     // The listing by name (UTF-8), in name order.

@@ -32,7 +32,7 @@ class ContactStore {
 public:
     virtual ~ContactStore() = default;
     virtual std::vector<CPerson>& Contacts() = 0;
-    // Beside the contacts, one per contact while sync is on (else empty).
+    // Beside the contacts, one per contact while they have identities (else empty).
     virtual SyncIdentityList& Identities() = 0;
     virtual void ContactsChanged(const ContactChange& change) = 0;
 };
@@ -41,7 +41,7 @@ class InsertContactsCommand final : public QUndoCommand {
 public:
     InsertContactsCommand(ContactStore& store, std::size_t position, std::vector<CPerson> contacts,
                           const QString& text);
-    // The identities of the contacts to insert (else they get new ones while sync is on).
+    // The identities of the contacts to insert (else they get new ones while identities are kept).
     void SetIdentities(std::vector<SyncIdentity> identities) { m_identities = std::move(identities); }
     void redo() override;
     void undo() override;
@@ -65,7 +65,7 @@ private:
     std::size_t m_position;
     int m_listRow;
     CPerson m_contact; // while removed
-    std::vector<SyncIdentity> m_identity; // while removed (empty while sync is off)
+    std::vector<SyncIdentity> m_identity; // while removed (empty without identities)
 };
 
 class ReplaceContactCommand final : public QUndoCommand {

@@ -100,14 +100,14 @@ void CPelmoraDoc::LoadContent(std::string_view bytes)
     try {
         ReadSideFile(bytes);
     } catch (const std::exception&) {
-        m_sideFile.reset();
+        DropSyncIdentities();
     }
 }
 
 void CPelmoraDoc::StoreContent(std::string& bytes) const
 {
     bytes = datafile::WritePersons(m_arrPersons);
-    if (IsSyncing())
+    if (KeepsSyncIdentities())
         m_storedHash = synchash::BytesHash(bytes);
 }
 
@@ -116,16 +116,18 @@ void CPelmoraDoc::DeleteContents()
     m_arrPersons.clear();
     m_damagedBytes.reset();
     m_loadedIncompletely = false;
-    m_sideFile.reset();
-    // The identities belonged to the contacts that are gone; sync starts again
-    // on the new ones (BeginSync).
-    const bool syncing = IsSyncing();
+    // The identities belonged to the contacts that are gone; the new ones have
+    // those of their side file, or new ones once sync is on (OnOpenDocument).
+    DropSyncIdentities();
+}
+
+void CPelmoraDoc::DropSyncIdentities()
+{
     m_positionsByUid.clear();
     m_identities.TurnOff();
     m_syncAgreed.clear();
+    m_syncAgreedFolder.clear();
     m_syncChanged = false;
-    if (syncing)
-        m_identities.TurnOn({});
 }
 
 bool CPelmoraDoc::OnBeforeOverwrite(const QString& path, QString* error)
@@ -399,6 +401,7 @@ bool CPelmoraDoc::OnOpenDocument(const QString& path, QString* error)
     // Steps taken on another file's contacts cannot be undone in these.
     m_undo.clear();
     SetModifiedFlag(false);
+    m_syncOn = false;
     if (syncing)
         BeginSync();
     return true;
@@ -413,7 +416,7 @@ bool CPelmoraDoc::OnSaveDocument(const QString& path, QString* error)
     // all the same: the side file, out of step, is not used at the next open (its
     // hash tells) and the identities are found again from the folder. The
     // document stays modified, so that the next automatic save tries again.
-    if (IsSyncing() && !WriteSideFile(path, nullptr)) {
+    if (KeepsSyncIdentities() && !WriteSideFile(path, nullptr)) {
         m_syncChanged = true;
         SetModifiedFlag(true);
         return true;
@@ -428,14 +431,16 @@ QString CPelmoraDoc::SideFilePath(const QString& dataPath) { return dataPath + Q
 
 void CPelmoraDoc::ReadSideFile(std::string_view dataBytes)
 {
-    m_sideFile.reset();
     QFile file(SideFilePath(GetPathName()));
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
     const QByteArray text = file.readAll();
     auto side = SyncSideFile::Parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (side && side->Matches(synchash::BytesHash(dataBytes), m_arrPersons.size()))
-        m_sideFile = std::move(side);
+    if (!side || !side->Matches(synchash::BytesHash(dataBytes), m_arrPersons.size()))
+        return;
+    m_identities.TurnOn(std::move(side->identities));
+    m_syncAgreed = std::move(side->agreed);
+    m_syncAgreedFolder = QString::fromStdString(side->folder);
 }
 
 bool CPelmoraDoc::WriteSideFile(const QString& dataPath, QString* error) const
@@ -445,6 +450,7 @@ bool CPelmoraDoc::WriteSideFile(const QString& dataPath, QString* error) const
     side.count = m_arrPersons.size();
     side.identities = m_identities.All();
     side.agreed = m_syncAgreed;
+    side.folder = m_syncAgreedFolder.toStdString();
     const std::string text = side.Write();
     QSaveFile file(SideFilePath(dataPath));
     const auto fail = [&] {
@@ -474,31 +480,22 @@ bool CPelmoraDoc::WriteSideFile(const QString& dataPath, QString* error) const
 
 bool CPelmoraDoc::BeginSync()
 {
-    m_positionsByUid.clear();
-    if (m_sideFile && m_sideFile->identities.size() == m_arrPersons.size()) {
-        m_identities.TurnOn(std::move(m_sideFile->identities));
-        m_syncAgreed = std::move(m_sideFile->agreed);
-        m_sideFile.reset();
+    m_syncOn = true;
+    if (KeepsSyncIdentities() && m_identities.size() == m_arrPersons.size())
         return true;
-    }
-    m_sideFile.reset();
+    m_positionsByUid.clear();
     std::vector<SyncIdentity> identities;
     identities.reserve(m_arrPersons.size());
     for (std::size_t i = 0; i < m_arrPersons.size(); ++i)
         identities.push_back(NewSyncIdentity());
     m_identities.TurnOn(std::move(identities));
     m_syncAgreed.clear();
+    m_syncAgreedFolder.clear();
     MarkSyncChanged();
     return false;
 }
 
-void CPelmoraDoc::EndSync()
-{
-    m_positionsByUid.clear();
-    m_identities.TurnOff();
-    m_syncAgreed.clear();
-    m_syncChanged = false;
-}
+void CPelmoraDoc::EndSync() { m_syncOn = false; }
 
 void CPelmoraDoc::MarkSyncChanged()
 {
@@ -520,6 +517,14 @@ void CPelmoraDoc::SetSyncAgreed(FolderHashes agreed)
     if (!IsSyncing() || agreed == m_syncAgreed)
         return;
     m_syncAgreed = std::move(agreed);
+    MarkSyncChanged();
+}
+
+void CPelmoraDoc::SetSyncAgreedFolder(const QString& folder)
+{
+    if (!IsSyncing() || folder == m_syncAgreedFolder)
+        return;
+    m_syncAgreedFolder = folder;
     MarkSyncChanged();
 }
 

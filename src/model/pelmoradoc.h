@@ -95,26 +95,35 @@ public:
     static const char* const kCorruptedMessage;
 
     // ---- the sync folder's bookkeeping ----
-    // While sync is on every contact has a SyncIdentity (by position, beside
+    // Once sync has been on, every contact has a SyncIdentity (by position, beside
     // m_arrPersons), the undo steps carry them with their contacts, and every
     // successful save writes the side file "<data file>.sync" beside the data
-    // file. While it is off there are none, and nothing is written.
+    // file. Turning sync off keeps them, with the agreed state and its folder, so
+    // that turning it on again with that folder goes on where it left off: a
+    // contact edited meanwhile differs from its agreed fields. An open takes them
+    // from a side file that matches the data file, whether sync is on or not. A
+    // data file whose sync was never on has none, and nothing is written.
     static QString SideFilePath(const QString& dataPath);
-    // Turns sync on. True when the side file read at the last open matched the
-    // data file: the identities and the agreed folder state are then its own.
-    // False when there was none or it did not match: every contact has a new
+    // Turns sync on. True when the identities are known (kept from before it was
+    // turned off, or read from the side file at open): the agreed folder state is
+    // then theirs too. False when there were none: every contact has a new
     // identity and nothing is agreed; give them with SetSyncIdentities once the
     // folder is read (MatchIdentities).
     bool BeginSync();
-    // Turns sync off: identities and agreed state are dropped (the side file stays).
+    // Turns sync off; the identities and the agreed state stay (see above).
     void EndSync();
-    bool IsSyncing() const { return m_identities.IsOn(); }
+    bool IsSyncing() const { return m_syncOn; }
+    // Whether the contacts have identities (sync is on, or was and is off now).
+    bool KeepsSyncIdentities() const { return m_identities.IsOn(); }
     const std::vector<SyncIdentity>& SyncIdentities() const { return m_identities.All(); }
     const FolderHashes& SyncAgreed() const { return m_syncAgreed; }
+    // The folder whose state SyncAgreed is (a canonical path); empty when not known.
+    const QString& SyncAgreedFolder() const { return m_syncAgreedFolder; }
     // Bookkeeping, no undo step: the document counts as modified, so that the
     // next save writes the side file. identities holds one per contact.
     void SetSyncIdentities(std::vector<SyncIdentity> identities);
     void SetSyncAgreed(FolderHashes agreed);
+    void SetSyncAgreedFolder(const QString& folder);
     // Applies a plan's contacts (one undoable step named SyncStepText, when it
     // changes any; its contacts are moved out of plan) and bookkeeping; returns
     // the step's name, empty when there was none. The files are the caller's.
@@ -140,7 +149,9 @@ private:
     void ReportStatus(const QString& text) const;
     // Sync bookkeeping changed outside any step: modified until the next save.
     void MarkSyncChanged();
+    // Takes the identities and agreed state of the side file, when it matches the data file's bytes.
     void ReadSideFile(std::string_view dataBytes);
+    void DropSyncIdentities();
     bool WriteSideFile(const QString& dataPath, QString* error) const;
 
     QUndoStack m_undo;
@@ -154,13 +165,13 @@ private:
     // The file those bytes came from: only a save over it needs the copy first.
     QString m_damagedPath;
 
+    bool m_syncOn = false;
     SyncIdentityList m_identities;
     FolderHashes m_syncAgreed;
+    QString m_syncAgreedFolder;
     // Bookkeeping changed since the last save (the undo stack does not know).
     bool m_syncChanged = false;
-    // The side file read at open, when it matched the data file (until BeginSync takes it).
-    std::optional<SyncSideFile> m_sideFile;
-    // The hash of the bytes StoreContent last made (while syncing), for the side file.
+    // The hash of the bytes StoreContent last made (while keeping identities), for the side file.
     mutable std::string m_storedHash;
     // Positions by UID, built when first asked after a change (FindSyncContact).
     mutable std::unordered_map<std::string, std::size_t> m_positionsByUid;

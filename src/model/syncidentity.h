@@ -1,7 +1,8 @@
 #pragma once
 // SyncIdentity: what ties a contact to its card in the sync folder, kept beside
 // the contact (the data file's 29 fields stay as they are). SyncIdentityList
-// keeps one per contact while sync is on and nothing while it is off.
+// keeps one per contact once it is on, and nothing while it is off (a data file
+// whose sync was never on).
 // Standard C++ only.
 
 #include <cstddef>

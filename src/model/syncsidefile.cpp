@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr std::string_view kFirstLine = "pelmora-sync 1";
+constexpr std::string_view kFirstLine = "pelmora-sync 2";
+// Without the folder line.
+constexpr std::string_view kFirstLineVersion1 = "pelmora-sync 1";
 constexpr std::string_view kVcfSuffix = ".vcf";
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -122,6 +124,11 @@ std::string SyncSideFile::Write() const
     out.reserve(64 + identities.size() * 96 + agreed.size() * 64);
     out.append(kFirstLine).append("\n");
     out.append("data\t").append(dataHash).append("\t").append(std::to_string(count)).append("\n");
+    if (!folder.empty()) {
+        out.append("folder\t");
+        AppendField(out, folder);
+        out += '\n';
+    }
     for (const SyncIdentity& identity : identities) {
         out.append("contact\t");
         AppendField(out, identity.uid);
@@ -151,21 +158,31 @@ std::optional<SyncSideFile> SyncSideFile::Parse(std::string_view text)
         lines.push_back(text.substr(0, end));
         text.remove_prefix(end + 1);
     }
-    if (lines.size() < 2 || lines[0] != kFirstLine)
+    if (lines.size() < 2 || (lines[0] != kFirstLine && lines[0] != kFirstLineVersion1))
         return std::nullopt;
     const std::vector<std::string_view> data = SplitTabs(lines[1]);
     if (data.size() != 3 || data[0] != "data" || !IsHash(data[1]))
         return std::nullopt;
-    const std::optional<std::size_t> count = ParseCount(data[2]);
-    // Each contact has a line of its own: a count beyond them is malformed.
-    if (!count || *count > lines.size() - 2)
-        return std::nullopt;
 
     SyncSideFile side;
+    std::size_t first = 2; // the first contact line
+    if (lines[0] == kFirstLine && lines.size() > first && lines[first].starts_with("folder\t")) {
+        const std::vector<std::string_view> parts = SplitTabs(lines[first]);
+        auto folder = parts.size() == 2 ? DecodeField(parts[1]) : std::nullopt;
+        if (!folder || folder->empty())
+            return std::nullopt;
+        side.folder = std::move(*folder);
+        ++first;
+    }
+    const std::optional<std::size_t> count = ParseCount(data[2]);
+    // Each contact has a line of its own: a count beyond them is malformed.
+    if (!count || *count > lines.size() - first)
+        return std::nullopt;
+
     side.dataHash = std::string(data[1]);
     side.count = *count;
     side.identities.reserve(*count);
-    for (std::size_t i = 2; i < lines.size(); ++i) {
+    for (std::size_t i = first; i < lines.size(); ++i) {
         const std::vector<std::string_view> parts = SplitTabs(lines[i]);
         const bool contactLine = side.identities.size() < *count;
         if (contactLine) {

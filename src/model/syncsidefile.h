@@ -3,14 +3,16 @@
 // contacts (by position) and the agreed state of the folder, kept beside the data
 // file because its 29 fields stay as they are. Text, one record a line:
 //
-//     pelmora-sync 1
+//     pelmora-sync 2
 //     data <hash of the data file's bytes> <number of contacts>
+//     folder <path>                                  the folder of the agreed state (if known)
 //     contact <uid> <file name> <agreed hash>        one per contact, in order
 //     file <file name> <hash of its bytes>           the agreed folder state
 //
 // fields separated by a tab, each percent-encoded where it holds a tab, a line
 // break, a control character or '%'. Parsing refuses anything malformed, and
-// every file name must be safe (IsSafeFileName). Standard C++ only.
+// every file name must be safe (IsSafeFileName). Version 1 had no folder line and
+// is still read. Standard C++ only.
 
 #include "model/syncidentity.h"
 
@@ -38,6 +40,7 @@ struct SyncSideFile {
     std::size_t count = 0;  // its contacts
     std::vector<SyncIdentity> identities; // count of them
     FolderHashes agreed;    // the folder as it was when both sides last agreed
+    std::string folder;     // the path of that folder (UTF-8); empty: not known
 
     bool operator==(const SyncSideFile&) const = default;
 

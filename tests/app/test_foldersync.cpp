@@ -424,6 +424,41 @@ TEST_F(FolderSyncTest, APassWritesInSlicesWhileTheEventLoopGoesOn)
         << "the loop ran between the slices of the pass";
 }
 
+// A last pass cut short by its budget (the program closing in the middle of a
+// first mirror): what it wrote is agreed in the side file of the save that
+// follows, and the next start writes the rest, doubling nothing.
+TEST_F(FolderSyncTest, ALastPassCutShortLeavesTheRestForTheNextStart)
+{
+    constexpr std::size_t kContacts = 300;
+    for (std::size_t i = 0; i < kContacts; ++i)
+        m_doc->AddContact(Named(("Contact " + std::to_string(i)).c_str()));
+    FolderSync::Timing timing = Unwatched();
+    timing.slice = 1ms;
+    StartSync(timing);
+    QTRY_VERIFY_WITH_TIMEOUT(!Cards().empty(), 10000);
+    ASSERT_TRUE(m_sync->IsPending());
+    EXPECT_FALSE(m_sync->FinishPending(0ms));
+    const std::size_t written = Cards().size();
+    ASSERT_LT(written, kContacts);
+    const std::vector<SyncIdentity> before = m_doc->SyncIdentities();
+    ASSERT_TRUE(m_doc->OnSaveDocument(DataFile()));
+
+    Open();
+    StartSync();
+    m_sync->ReconcileNow();
+    EXPECT_EQ(Persons().size(), kContacts);
+    const auto cards = Cards();
+    EXPECT_EQ(cards.size(), kContacts);
+    ASSERT_EQ(m_doc->SyncIdentities().size(), kContacts);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < kContacts; ++i) {
+        EXPECT_EQ(m_doc->SyncIdentities()[i].uid, before[i].uid);
+        EXPECT_TRUE(cards.contains(FileOf(i))) << i;
+        kept += before[i].fileName == FileOf(i) ? 1 : 0;
+    }
+    EXPECT_GE(kept, written) << "the cards written before are the contacts' own";
+}
+
 TEST_F(FolderSyncTest, NoTimedPassRunsWhileADialogIsOpen)
 {
     Mirror({Named("Anna Rossi")});

@@ -87,19 +87,34 @@ TEST_F(SyncDocTest, EveryStepCarriesTheIdentitiesWithItsContacts)
     EXPECT_EQ(m_doc.SyncIdentities()[3].uid, added);
 }
 
-TEST_F(SyncDocTest, SyncOffKeepsNoIdentities)
+// Turned off, the sync keeps each contact's identity and the agreed state, in
+// memory and in the side file of every save, for when it is turned on again.
+TEST_F(SyncDocTest, SyncOffKeepsTheIdentitiesForWhenItIsOnAgain)
 {
+    m_doc.SetSyncAgreed({{"a.vcf", "0123456789abcdef"}});
+    m_doc.SetSyncAgreedFolder(QStringLiteral("/home/anna/Contacts"));
+    const std::vector<std::string> before = Uids(m_doc);
     m_doc.EndSync();
-    m_doc.AddContact(Named("Di"));
-    m_doc.RemoveContact(0);
-    m_doc.OnUndo();
-    EXPECT_TRUE(m_doc.SyncIdentities().empty());
     EXPECT_FALSE(m_doc.IsSyncing());
-    // Turned on again, every contact has one; a delete done while off comes back with a new one.
-    m_doc.OnRedo();
-    m_doc.BeginSync();
+    m_doc.ReplaceContact(0, Named("Ann Lee"));
+    m_doc.RemoveContact(1);
+    m_doc.AddContact(Named("Di"));
     m_doc.OnUndo();
-    EXPECT_EQ(m_doc.SyncIdentities().size(), m_doc.m_arrPersons.size());
+    m_doc.OnUndo();
+    EXPECT_EQ(Uids(m_doc), before) << "the steps taken while off carry the identities";
+    m_doc.OnRedo();
+    ASSERT_TRUE(m_doc.DoFileSave());
+
+    CPelmoraDoc next;
+    ASSERT_TRUE(next.OnOpenDocument(m_path));
+    EXPECT_FALSE(next.IsSyncing());
+    EXPECT_EQ(Uids(next), (std::vector<std::string>{before[0], before[2]}));
+    EXPECT_EQ(next.SyncAgreed(), (FolderHashes{{"a.vcf", "0123456789abcdef"}}));
+    EXPECT_EQ(next.SyncAgreedFolder(), QStringLiteral("/home/anna/Contacts"));
+    next.AddContact(Named("Eve"));
+    EXPECT_TRUE(next.BeginSync()) << "on again, it goes on where it left off";
+    EXPECT_EQ(next.SyncIdentities().size(), 3u);
+    EXPECT_EQ(next.SyncIdentities()[0].uid, before[0]);
 }
 
 TEST_F(SyncDocTest, ASyncStepAddsChangesAndRemovesAtOnceAndUndoesAsOne)
@@ -155,6 +170,7 @@ TEST_F(SyncDocTest, TheSideFileFollowsEachSaveAndIsUsedOnlyWhenItMatches)
 {
     const QString side = CPelmoraDoc::SideFilePath(m_path);
     m_doc.SetSyncAgreed({{"a.vcf", "0123456789abcdef"}});
+    m_doc.SetSyncAgreedFolder(QStringLiteral("/home/anna/Contacts"));
     EXPECT_TRUE(m_doc.IsModified()) << "bookkeeping must reach the side file";
     const std::vector<std::string> uids = Uids(m_doc);
     ASSERT_TRUE(m_doc.DoFileSave());
@@ -169,6 +185,7 @@ TEST_F(SyncDocTest, TheSideFileFollowsEachSaveAndIsUsedOnlyWhenItMatches)
         EXPECT_TRUE(next.BeginSync());
         EXPECT_EQ(Uids(next), uids);
         EXPECT_EQ(next.SyncAgreed(), (FolderHashes{{"a.vcf", "0123456789abcdef"}}));
+        EXPECT_EQ(next.SyncAgreedFolder(), QStringLiteral("/home/anna/Contacts"));
     }
     {
         // The data file changed without the side file (another program, a crash between).
@@ -182,6 +199,7 @@ TEST_F(SyncDocTest, TheSideFileFollowsEachSaveAndIsUsedOnlyWhenItMatches)
         EXPECT_FALSE(next.BeginSync());
         EXPECT_NE(Uids(next), uids);
         EXPECT_TRUE(next.SyncAgreed().empty());
+        EXPECT_TRUE(next.SyncAgreedFolder().isEmpty());
     }
     {
         // A side file that does not parse is not used either.
@@ -220,7 +238,7 @@ TEST_F(SyncDocTest, ASideFileThatCannotBeWrittenLeavesTheContactsSavedAndTheDocu
     EXPECT_FALSE(next.BeginSync());
 }
 
-TEST(SyncDoc, WithSyncOffNoSideFileIsWritten)
+TEST(SyncDoc, WithSyncNeverOnNoSideFileIsWritten)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Pelmora.dat"));
@@ -229,6 +247,13 @@ TEST(SyncDoc, WithSyncOffNoSideFileIsWritten)
     doc.AddContact(Named("Ann"));
     ASSERT_TRUE(doc.OnSaveDocument(path));
     EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(CPelmoraDoc::SideFilePath(path)));
+    CPelmoraDoc next;
+    ASSERT_TRUE(next.OnOpenDocument(path));
+    next.EndSync();
+    next.AddContact(Named("Bo"));
+    EXPECT_FALSE(next.KeepsSyncIdentities());
+    ASSERT_TRUE(next.OnSaveDocument(path));
     EXPECT_FALSE(QFileInfo::exists(CPelmoraDoc::SideFilePath(path)));
 }
 

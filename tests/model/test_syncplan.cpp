@@ -278,16 +278,27 @@ TEST(SyncSideFile, WritesAndReadsBackAndRefusesWhatIsMalformed)
     side.count = 2;
     side.identities = {{"uid with\ttab and %", "a.vcf", "fedcba9876543210"}, {"b", "", ""}};
     side.agreed = {{"a.vcf", "00112233445566ff"}, {"read-again.vcf", ""}};
+    side.folder = "/home/anna/Contacts\tand 100%";
     const std::string text = side.Write();
     EXPECT_EQ(SyncSideFile::Parse(text), side);
+    side.folder.clear();
+    EXPECT_EQ(SyncSideFile::Parse(side.Write()), side) << "the folder is not known";
+    // Written before the folder was kept: the folder is not known.
+    const auto first = SyncSideFile::Parse("pelmora-sync 1\ndata\t0123456789abcdef\t1\ncontact\tu\ta.vcf\t\n");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->identities, (std::vector<SyncIdentity>{{"u", "a.vcf", ""}}));
+    EXPECT_TRUE(first->folder.empty());
     EXPECT_TRUE(side.Matches("0123456789abcdef", 2));
     EXPECT_FALSE(side.Matches("0123456789abcdef", 3));
     EXPECT_FALSE(side.Matches("0123456789abcdee", 2));
 
-    const std::string head = "pelmora-sync 1\ndata\t0123456789abcdef\t1\n";
+    const std::string head = "pelmora-sync 2\ndata\t0123456789abcdef\t1\n";
     const std::pair<const char*, std::string> malformed[] = {
         {"cut short", text.substr(0, text.size() - 1)},
-        {"another version", "pelmora-sync 2\ndata\t0123456789abcdef\t0\n"},
+        {"another version", "pelmora-sync 3\ndata\t0123456789abcdef\t0\n"},
+        {"an empty folder", head + "folder\t\ncontact\tu\ta.vcf\t\n"},
+        {"a folder line in version 1", "pelmora-sync 1\ndata\t0123456789abcdef\t0\nfolder\t/a\n"},
+        {"a folder after the contacts", head + "contact\tu\ta.vcf\t\nfolder\t/a\n"},
         {"more contacts than lines", "pelmora-sync 1\ndata\t0123456789abcdef\t5\n"},
         {"a file name with a separator", head + "contact\tu\t../a.vcf\t\n"},
         {"a file name that is no card", head + "contact\tu\ta.txt\t\n"},

@@ -54,6 +54,35 @@ TEST_F(FolderClaimTest, OneFolderKeepsOneFile)
     EXPECT_EQ(folderclaim::Take(m_folder, b).outcome, Outcome::Made);
 }
 
+// A file whose sync is turned off leaves its marker saying so: it finds the folder
+// again, unless another file took it meanwhile.
+TEST_F(FolderClaimTest, AFolderWhoseSyncIsOffIsResumedOrTakenByAnotherFile)
+{
+    const QString a = File("a/Pelmora.dat");
+    const QString b = File("b/Pelmora.dat");
+    ASSERT_EQ(folderclaim::Take(m_folder, a).outcome, Outcome::Made);
+    EXPECT_TRUE(folderclaim::Suspend(m_folder, b)) << "not b's";
+    EXPECT_TRUE(folderclaim::IsHeldBy(m_folder, a));
+    EXPECT_TRUE(folderclaim::Suspend(m_folder, a));
+    EXPECT_TRUE(QFile::exists(Marker()));
+    EXPECT_FALSE(folderclaim::IsHeldBy(m_folder, a));
+    EXPECT_TRUE(folderclaim::Holder(m_folder).isEmpty());
+    EXPECT_EQ(folderclaim::Test(m_folder, a).outcome, Outcome::Resumed);
+    EXPECT_EQ(folderclaim::Test(m_folder, b).outcome, Outcome::Made);
+    EXPECT_EQ(folderclaim::Take(m_folder, a).outcome, Outcome::Resumed);
+    EXPECT_TRUE(folderclaim::IsHeldBy(m_folder, a));
+
+    ASSERT_TRUE(folderclaim::Suspend(m_folder, a));
+    EXPECT_EQ(folderclaim::Take(m_folder, b).outcome, Outcome::Made);
+    EXPECT_EQ(folderclaim::Holder(m_folder), QFileInfo(b).canonicalFilePath());
+    EXPECT_EQ(folderclaim::Take(m_folder, a).outcome, Outcome::Refused);
+
+    // Given up for another folder, the marker goes, on or off.
+    ASSERT_TRUE(folderclaim::Suspend(m_folder, b));
+    EXPECT_TRUE(folderclaim::Release(m_folder, b));
+    EXPECT_FALSE(QFile::exists(Marker()));
+}
+
 TEST_F(FolderClaimTest, AFolderWhoseFileIsGoneIsTakenOver)
 {
     const QString a = File("a/Pelmora.dat");

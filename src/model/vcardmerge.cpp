@@ -62,17 +62,18 @@ std::string Merge(std::string_view existing, const CPerson& person, std::string_
         vcardwriter::AppendCard(person, uid, out);
         return out;
     }
-    // The plan keeps as much of the card as reads back as the contact; each
-    // retry writes at least one line more plainly, so it ends.
+    // The plan keeps as much of the card as reads back as the contact: each
+    // retry writes at least one line more plainly, or moves lines towards the
+    // top, where at last the contact's lines read back whatever the card holds.
     MergePlan plan(existing, card, person, uid);
     for (;;) {
         vcardsplice::Result merged = vcardsplice::Splice(existing, plan.Pieces());
+        if (plan.AllAtTop())
+            return std::move(merged.bytes);
         switch (plan.Check(merged, Read(merged.bytes, false))) {
         case MergePlan::Outcome::Holds: return std::move(merged.bytes);
         case MergePlan::Outcome::Retry: break;
-        case MergePlan::Outcome::GiveUp:
-            plan.MoveToTop();
-            return vcardsplice::Splice(existing, plan.Pieces()).bytes;
+        case MergePlan::Outcome::GiveUp: plan.MoveToTop(); break;
         }
     }
 }

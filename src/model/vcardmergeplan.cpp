@@ -166,7 +166,7 @@ std::vector<bool> MergePlan::Dropped() const
             dropped[i] = m_lines[static_cast<std::size_t>(planned)].form != Form::Kept;
     }
     DropLabelsOfEmptiedGroups(dropped);
-    if (m_atTop)
+    if (AllAtTop())
         for (std::size_t i = 0; i < lines.size(); ++i)
             dropped[i] = dropped[i] || m_plannedOf[i] >= 0;
     return dropped;
@@ -247,7 +247,7 @@ std::vector<Piece> MergePlan::Pieces() const
     for (std::size_t j = 0; j < m_lines.size(); ++j) {
         const Planned& planned = m_lines[j];
         const int mark = static_cast<int>(j);
-        if (m_atTop) {
+        if (AllAtTop() || (planned.cardLine < 0 && m_placement == Placement::NewAtTop)) {
             pieces.push_back(Insert(top, WrittenText(planned), mark));
         } else if (planned.cardLine < 0) {
             pieces.push_back(Insert(planned.uid ? ContentEnd(layout) : insertAt, WrittenText(planned), mark));
@@ -270,6 +270,11 @@ std::vector<Piece> MergePlan::Pieces() const
         pieces.push_back(Insert(layout.card.end, std::move(end)));
     }
     return pieces;
+}
+
+void MergePlan::MoveToTop()
+{
+    m_placement = m_placement == Placement::InPlace ? Placement::NewAtTop : Placement::AllAtTop;
 }
 
 std::string MergePlan::Text(const Planned& planned) const
@@ -321,19 +326,26 @@ MergePlan::Outcome MergePlan::Check(const vcardsplice::Result& merged, const Rea
         if (!ReadsAsPlanned(m_lines[index], found ? &*line : nullptr, back))
             failed[index] = true;
     }
+    // A line kept byte for byte may read otherwise in its new surroundings (a
+    // card of version 2.1 becomes 3.0, which unfolds differently; a value left
+    // open by a soft line break takes in the line written after it), and one
+    // whose head places it otherwise now needs the writer's head. Lines already
+    // in the writer's form may have failed only because of such a neighbour.
     bool retry = false;
+    bool stuck = false;
     for (std::size_t j = 0; j < m_lines.size(); ++j) {
         if (!failed[j])
             continue;
         Form& form = m_lines[j].form;
-        if (form == Form::Written)
-            return Outcome::GiveUp;
-        // A line kept byte for byte may read otherwise in its new surroundings
-        // (a card of version 2.1 becomes 3.0, which unfolds differently); one
-        // whose head places it otherwise now needs the writer's head.
+        if (form == Form::Written) {
+            stuck = true;
+            continue;
+        }
         form = form == Form::Kept ? Form::Rewritten : Form::Written;
         retry = true;
     }
+    if (stuck && !retry)
+        return Outcome::GiveUp;
     return retry ? Outcome::Retry : Outcome::Holds;
 }
 

@@ -40,10 +40,14 @@ public:
     // Checks merged (the splice of Pieces) against back, the card read from it.
     Outcome Check(const vcardsplice::Result& merged, const ReadCard& back);
 
-    // Every line of the contact written in the writer's form after the card's
-    // VERSION, every line of the card that held a field dropped: the card reads
-    // as the contact whatever the order of its other lines.
-    void MoveToTop() { m_atTop = true; }
+    // After GiveUp, one step towards the top of the card: first the lines the
+    // card lacked go right after its VERSION (the line before them may have
+    // taken them in); then every line of the contact is written there in the
+    // writer's form and every line of the card that held a field is dropped,
+    // and the card reads as the contact whatever the order of its other lines.
+    void MoveToTop();
+    // Whether everything is at the top: the splice is then the merge, unchecked.
+    bool AllAtTop() const { return m_placement == Placement::AllAtTop; }
 
 private:
     enum class Form {
@@ -80,7 +84,8 @@ private:
     std::string m_uid;
     std::vector<Planned> m_lines; // the contact's, in the writer's order, the UID last
     std::vector<int> m_plannedOf; // of each card line: the planned line it stands for (or is a companion of), -1
-    bool m_atTop = false;
+    enum class Placement { InPlace, NewAtTop, AllAtTop };
+    Placement m_placement = Placement::InPlace;
 };
 
 } // namespace vcardmerge

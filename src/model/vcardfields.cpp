@@ -1,5 +1,6 @@
 #include "model/vcardfields.h"
 
+#include "model/asciitext.h"
 #include "model/utf8text.h"
 #include "model/vcardwriter.h"
 
@@ -16,28 +17,11 @@ using Property = VCardReader::Property;
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string UpperCase(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), Upper);
-    return out;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size()
-        && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) { return Lower(a) == Lower(b); });
-}
+using asciitext::EqualsNoCase;
+using asciitext::Lower;
+using asciitext::StartsWithNoCase;
+using asciitext::Upper;
+using asciitext::UpperCase;
 
 int HexValue(char c)
 {
@@ -175,11 +159,6 @@ bool HasParam(const Property& property, std::string_view name)
         if (param.first == name)
             return true;
     return false;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
 // Splits text at every unescaped separator.

@@ -1,5 +1,6 @@
 #include "model/vcardkeptline.h"
 
+#include "model/asciitext.h"
 #include "model/vcardfields.h"
 
 #include <algorithm>
@@ -11,26 +12,8 @@ namespace {
 
 using Components = std::vector<std::string>;
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperCase(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), Upper);
-    return out;
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+using asciitext::Trim;
+using asciitext::UpperCase;
 
 std::uint32_t Bit(int id) { return std::uint32_t{1} << (id - 1); }
 

@@ -1,5 +1,6 @@
 #include "model/vcardmergeplan.h"
 
+#include "model/asciitext.h"
 #include "model/synchash.h"
 #include "model/vcardfields.h"
 #include "model/vcardkeptline.h"
@@ -19,13 +20,7 @@ std::uint32_t Bit(int id) { return std::uint32_t{1} << (id - 1); }
 // The kinds a card may hold several of, one marked as the preferred one.
 bool Rankable(std::string_view name) { return name == "EMAIL" || name == "TEL" || name == "ADR" || name == "URL"; }
 
-std::string UpperCase(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return out;
-}
+using asciitext::UpperCase;
 
 // Version 4.0 stays (the card's other lines are written for it, and ours read
 // the same); 2.1 becomes 3.0, which is what card servers carry.

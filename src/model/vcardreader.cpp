@@ -1,5 +1,6 @@
 #include "model/vcardreader.h"
 
+#include "model/asciitext.h"
 #include "model/vcardfields.h"
 #include "platform/hugepages.h"
 
@@ -11,26 +12,9 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return Upper(x) == Upper(y);
-    });
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+using asciitext::EqualsNoCase;
+using asciitext::Trim;
+using asciitext::Upper;
 
 bool IsBlank(std::string_view line)
 {

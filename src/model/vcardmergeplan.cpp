@@ -13,14 +13,13 @@ namespace vcardmerge {
 
 namespace {
 
+using asciitext::UpperCase;
 using Piece = vcardsplice::Piece;
 
 std::uint32_t Bit(int id) { return std::uint32_t{1} << (id - 1); }
 
 // The kinds a card may hold several of, one marked as the preferred one.
 bool Rankable(std::string_view name) { return name == "EMAIL" || name == "TEL" || name == "ADR" || name == "URL"; }
-
-using asciitext::UpperCase;
 
 // Version 4.0 stays (the card's other lines are written for it, and ours read
 // the same); 2.1 becomes 3.0, which is what card servers carry.

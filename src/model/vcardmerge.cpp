@@ -63,8 +63,9 @@ std::string Merge(std::string_view existing, const CPerson& person, std::string_
         return out;
     }
     // The plan keeps as much of the card as reads back as the contact: each
-    // retry writes at least one line more plainly, or moves lines towards the
-    // top, where at last the contact's lines read back whatever the card holds.
+    // retry moves the new lines to the top or writes at least one line more
+    // plainly, and at last all the contact's lines go to the top, where they
+    // read back whatever the card holds.
     MergePlan plan(existing, card, person, uid);
     for (;;) {
         vcardsplice::Result merged = vcardsplice::Splice(existing, plan.Pieces());

@@ -266,11 +266,6 @@ std::vector<Piece> MergePlan::Pieces() const
     return pieces;
 }
 
-void MergePlan::MoveToTop()
-{
-    m_placement = m_placement == Placement::InPlace ? Placement::NewAtTop : Placement::AllAtTop;
-}
-
 std::string MergePlan::Text(const Planned& planned) const
 {
     if (planned.form == Form::Written)
@@ -320,11 +315,20 @@ MergePlan::Outcome MergePlan::Check(const vcardsplice::Result& merged, const Rea
         if (!ReadsAsPlanned(m_lines[index], found ? &*line : nullptr, back))
             failed[index] = true;
     }
+    // A line the card lacked may be taken in by the line before it (a value
+    // left open by a soft line break): the new lines go right after VERSION
+    // first, so that the card's unchanged lines can stay as they are.
+    const bool newLineFailed = std::any_of(m_lines.begin(), m_lines.end(), [&](const Planned& planned) {
+        return failed[static_cast<std::size_t>(&planned - m_lines.data())] && planned.cardLine < 0;
+    });
+    if (newLineFailed && m_placement == Placement::InPlace) {
+        m_placement = Placement::NewAtTop;
+        return Outcome::Retry;
+    }
     // A line kept byte for byte may read otherwise in its new surroundings (a
-    // card of version 2.1 becomes 3.0, which unfolds differently; a value left
-    // open by a soft line break takes in the line written after it), and one
-    // whose head places it otherwise now needs the writer's head. Lines already
-    // in the writer's form may have failed only because of such a neighbour.
+    // card of version 2.1 becomes 3.0, which unfolds differently), and one whose
+    // head places it otherwise now needs the writer's head. A line already in
+    // the writer's form may have failed only because of such a neighbour.
     bool retry = false;
     bool stuck = false;
     for (std::size_t j = 0; j < m_lines.size(); ++j) {

@@ -34,18 +34,16 @@ public:
 
     enum class Outcome {
         Holds,  // every line of the contact read back as planned
-        Retry,  // lines that did not were given a plainer form: splice again
-        GiveUp, // a line in the writer's form did not either
+        Retry,  // lines that did not were given a plainer form or moved up: splice again
+        GiveUp, // lines in the writer's form did not either
     };
     // Checks merged (the splice of Pieces) against back, the card read from it.
     Outcome Check(const vcardsplice::Result& merged, const ReadCard& back);
 
-    // After GiveUp, one step towards the top of the card: first the lines the
-    // card lacked go right after its VERSION (the line before them may have
-    // taken them in); then every line of the contact is written there in the
-    // writer's form and every line of the card that held a field is dropped,
-    // and the card reads as the contact whatever the order of its other lines.
-    void MoveToTop();
+    // After GiveUp: every line of the contact written in the writer's form after
+    // the card's VERSION, every line of the card that held a field dropped: the
+    // card reads as the contact whatever the order of its other lines.
+    void MoveToTop() { m_placement = Placement::AllAtTop; }
     // Whether everything is at the top: the splice is then the merge, unchecked.
     bool AllAtTop() const { return m_placement == Placement::AllAtTop; }
 

@@ -7,9 +7,12 @@
 #include "model/person.h"
 #include "model/synchash.h"
 #include "model/vcardmerge.h"
+#include "model/vcardreader.h"
 
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vcardmergechecks {
 
@@ -40,6 +43,55 @@ inline bool HoldsEveryField(const CPerson& read, const CPerson& person)
     return true;
 }
 
+inline VCardReader::CardLayout LayoutOf(std::string_view card)
+{
+    std::istringstream in{std::string(card)};
+    VCardReader reader(in);
+    VCardReader::CardLayout layout;
+    reader.SetLayout(&layout);
+    CPerson ignored;
+    reader.ReadCard(ignored);
+    return layout;
+}
+
+// Whether each of the lines appears in merged byte for byte, in their order.
+inline bool KeptInOrder(std::string_view card, const std::vector<VCardReader::Extent>& lines, std::string_view merged)
+{
+    std::size_t at = 0;
+    for (const VCardReader::Extent& line : lines) {
+        const std::size_t found = merged.find(card.substr(line.begin, line.end - line.begin), at);
+        if (found == std::string_view::npos)
+            return false;
+        at = found + (line.end - line.begin);
+    }
+    return true;
+}
+
+// The lines that the merge must keep as they stand: those it does not own (no
+// field, no composed name, no UID, not the first N or ORG it writes over, no
+// group label it may drop with its group) whatever the contact; when the card's
+// own contact is merged onto a card that keeps its version (3.0 or 4.0, its only
+// VERSION first), the lines that hold fields too.
+inline std::vector<VCardReader::Extent> LinesToKeep(std::string_view card, bool ownContact)
+{
+    const VCardReader::CardLayout layout = LayoutOf(card);
+    const bool sameVersion = layout.version != 21 && layout.versions.size() == 1
+                          && layout.versions[0].begin == layout.beginLine.end;
+    std::vector<VCardReader::Extent> kept;
+    bool seenName = false;
+    bool seenOrganisation = false;
+    for (const VCardReader::CardLayout::Line& line : layout.lines) {
+        const bool owned = line.fields != 0 || line.composedName || line.name == "UID"
+                        || (line.name == "N" && !seenName) || (line.name == "ORG" && !seenOrganisation)
+                        || (line.name == "X-ABLABEL" && !line.group.empty());
+        seenName = seenName || line.name == "N";
+        seenOrganisation = seenOrganisation || line.name == "ORG";
+        if (!owned || (ownContact && sameVersion && line.fields != 0))
+            kept.push_back(line.extent);
+    }
+    return kept;
+}
+
 // What the merge of input breaks, or nothing.
 inline std::string Fault(std::string_view input)
 {
@@ -68,6 +120,8 @@ inline std::string Fault(std::string_view input)
     const std::string merged = vcardmerge::Merge(card, person, uid);
     if (merged.size() > bound(card.size(), person))
         return "the merge grew the card";
+    if (existing.parsed && !KeptInOrder(card, LinesToKeep(card, choice == 1), merged))
+        return "a line the merge had to keep is not in the merged card as it stood";
     const vcardmerge::SyncCard read = vcardmerge::ReadForSync(merged);
     if (!read.parsed)
         return "the merged card does not parse";

@@ -1,5 +1,6 @@
 #include "model/vcardfields.h"
 
+#include "model/asciitext.h"
 #include "model/utf8text.h"
 #include "model/vcardwriter.h"
 
@@ -16,28 +17,11 @@ using Property = VCardReader::Property;
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string UpperCase(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), Upper);
-    return out;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size()
-        && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) { return Lower(a) == Lower(b); });
-}
+using asciitext::EqualsNoCase;
+using asciitext::Lower;
+using asciitext::StartsWithNoCase;
+using asciitext::Upper;
+using asciitext::UpperCase;
 
 int HexValue(char c)
 {
@@ -175,11 +159,6 @@ bool HasParam(const Property& property, std::string_view name)
         if (param.first == name)
             return true;
     return false;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
 // Splits text at every unescaped separator.
@@ -564,7 +543,7 @@ private:
     void PlacePhone(const Property& property)
     {
         std::string number = Text(property);
-        if (EqualsNoCase(ParamValue(property, "VALUE"), "uri") && StartsWithNoCase(number, "tel:"))
+        if (IsUriValue(property) && StartsWithNoCase(number, "tel:"))
             number.erase(0, 4);
         const bool home = HasType(property, "home");
         const bool work = HasType(property, "work");
@@ -694,34 +673,46 @@ bool IsComposedName(const Property& property) { return HasParam(property, kCompo
 
 bool IsPreferred(const Property& property) { return PrefRank(property) < kNoPreference; }
 
-std::string UidText(const Property& property, const VCardReader::CharsetConverter& convert)
+std::string Text(const Property& property, const VCardReader::CharsetConverter& convert)
 {
     return Decoder(property, convert).Decode(property.value);
 }
 
-std::string NameTitles(const Property& property, const VCardReader::CharsetConverter& convert)
+std::vector<std::string> EscapedComponents(const Property& property, const VCardReader::CharsetConverter& convert)
 {
     const std::vector<std::string_view> raw = SplitUnescaped(property.value, ';');
-    if (raw.size() <= 3)
-        return {};
-    const std::string_view tail = std::string_view(property.value).substr(
-        static_cast<std::size_t>(raw[3].data() - property.value.data()));
     const Decoder decoder(property, convert);
-    if (decoder.IsPlain())
-        return std::string(tail);
+    std::vector<std::string> components;
+    components.reserve(raw.size());
+    for (std::string_view component : raw) {
+        if (decoder.IsPlain()) {
+            components.emplace_back(component);
+            continue;
+        }
+        std::string escaped;
+        const std::vector<std::string_view> items = SplitUnescaped(component, ',');
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                escaped += ',';
+            escaped += vcardwriter::Escape(decoder.Decode(items[i]));
+        }
+        components.push_back(std::move(escaped));
+    }
+    return components;
+}
+
+std::string NameTitles(const Property& property, const VCardReader::CharsetConverter& convert)
+{
+    const std::vector<std::string> components = EscapedComponents(property, convert);
     std::string titles;
-    for (std::size_t i = 3; i < raw.size(); ++i) {
+    for (std::size_t i = 3; i < components.size(); ++i) {
         if (i > 3)
             titles += ';';
-        // Each list item decoded and escaped again, so that its commas stay list separators.
-        const std::vector<std::string_view> items = SplitUnescaped(raw[i], ',');
-        for (std::size_t j = 0; j < items.size(); ++j) {
-            if (j > 0)
-                titles += ',';
-            titles += vcardwriter::Escape(decoder.Decode(items[j]));
-        }
+        titles += components[i];
     }
     return titles;
 }
+
+bool IsUriValue(const Property& property) { return EqualsNoCase(ParamValue(property, "VALUE"), "uri"); }
 
 } // namespace vcardfields

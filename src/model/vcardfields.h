@@ -38,11 +38,17 @@ void Place(std::span<const VCardReader::Property> card, const VCardReader::Chars
 bool IsComposedName(const VCardReader::Property& property);
 // Whether the property is marked as the preferred one of its kind (PREF=n, TYPE=pref).
 bool IsPreferred(const VCardReader::Property& property);
-// The decoded value of a UID.
-std::string UidText(const VCardReader::Property& property, const VCardReader::CharsetConverter& convert);
-// The components of an N from the fourth on (honorific prefixes; suffixes), as
-// a card of version 3.0 writes them: as they stand when the value needs no
-// decoding, else decoded and escaped again. Empty when there are none.
+// The decoded value of a text property (a UID, an FN).
+std::string Text(const VCardReader::Property& property, const VCardReader::CharsetConverter& convert);
+// The components of a structured value (split at ';'), each in the escaped form
+// of a card of version 3.0: as written when the value needs no decoding, else
+// each list item decoded and escaped again (so that its commas stay list separators).
+std::vector<std::string> EscapedComponents(const VCardReader::Property& property,
+                                           const VCardReader::CharsetConverter& convert);
+// The components of an N from the fourth on (honorific prefixes; suffixes) in
+// that form, joined with ';'. Empty when there are none.
 std::string NameTitles(const VCardReader::Property& property, const VCardReader::CharsetConverter& convert);
+// Whether the value is a URI (VALUE=uri, as a TEL of version 4.0 holds a tel: URI).
+bool IsUriValue(const VCardReader::Property& property);
 
 } // namespace vcardfields

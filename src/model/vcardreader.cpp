@@ -1,5 +1,6 @@
 #include "model/vcardreader.h"
 
+#include "model/asciitext.h"
 #include "model/vcardfields.h"
 #include "platform/hugepages.h"
 
@@ -11,26 +12,9 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return Upper(x) == Upper(y);
-    });
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+using asciitext::EqualsNoCase;
+using asciitext::Trim;
+using asciitext::Upper;
 
 bool IsBlank(std::string_view line)
 {
@@ -88,13 +72,7 @@ void ParseHead(std::string_view head, VCardReader::Property& property)
     std::size_t at = end;
     while (at < head.size()) {
         ++at; // the semicolon
-        std::size_t stop = at;
-        bool quoted = false;
-        while (stop < head.size() && (quoted || head[stop] != ';')) {
-            if (head[stop] == '"')
-                quoted = !quoted;
-            ++stop;
-        }
+        const std::size_t stop = VCardReader::HeadPartEnd(head, at);
         const std::string_view param = Trim(head.substr(at, stop - at));
         at = stop;
         if (param.empty())
@@ -125,6 +103,44 @@ VCardReader::VCardReader(std::istream& in, CharsetConverter convert, std::size_t
         m_input.Skip(kUtf8ByteOrderMark.size());
         m_bytesRead += kUtf8ByteOrderMark.size();
     }
+}
+
+std::size_t VCardReader::HeadPartEnd(std::string_view head, std::size_t at)
+{
+    bool quoted = false;
+    while (at < head.size() && (quoted || head[at] != ';')) {
+        if (head[at] == '"')
+            quoted = !quoted;
+        ++at;
+    }
+    return at;
+}
+
+std::string VCardReader::WrittenHead(std::string_view lineBytes, int version)
+{
+    std::string head;
+    bool first = true;
+    while (!lineBytes.empty()) {
+        const std::size_t lineFeed = lineBytes.find('\n');
+        std::string_view line = lineBytes.substr(0, lineFeed);
+        lineBytes.remove_prefix(lineFeed == std::string_view::npos ? lineBytes.size() : lineFeed + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!first) {
+            if (line.empty() || !IsFold(static_cast<unsigned char>(line.front())))
+                break;
+            // As ReadProperty unfolds a head: version 2.1 keeps the white space.
+            if (version != 21)
+                line.remove_prefix(1);
+        }
+        first = false;
+        head.append(line);
+        if (const std::size_t colon = FindValueStart(head); colon != std::string::npos) {
+            head.resize(colon);
+            return head;
+        }
+    }
+    return {};
 }
 
 bool VCardReader::LooksLikeVCard(std::string_view head)
@@ -428,6 +444,7 @@ bool VCardReader::ReadCard(CPerson& person)
             m_layout->version = m_version;
             std::vector<std::uint32_t> fields(used, 0);
             vcardfields::Place({m_card.data(), used}, m_convert, person, &fields);
+            m_cardSize = used;
             bool seenName = false;
             for (std::size_t i = 0; i < used; ++i) {
                 const Property& property = m_card[i];
@@ -436,7 +453,7 @@ bool VCardReader::ReadCard(CPerson& person)
                 line.composedName = property.name == "FN" && vcardfields::IsComposedName(property);
                 line.preferred = vcardfields::IsPreferred(property);
                 if (property.name == "UID" && m_layout->uid.empty())
-                    m_layout->uid = vcardfields::UidText(property, m_convert);
+                    m_layout->uid = vcardfields::Text(property, m_convert);
                 if (property.name == "N" && !seenName)
                     m_layout->nameTitles = vcardfields::NameTitles(property, m_convert);
                 seenName = seenName || property.name == "N";

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,6 +101,18 @@ public:
     // no field stays out of the notes; only the first N and ORG are placed) and
     // its layout is written to layout; nullptr returns to the import's reading.
     void SetLayout(CardLayout* layout) { m_layout = layout; }
+    // The properties of the card ReadCard last read with a layout, in card order
+    // (layout.lines[i] is properties[i]); valid until the next ReadCard.
+    std::span<const Property> CardProperties() const { return {m_card.data(), m_cardSize}; }
+
+    // The head of the content line that lineBytes begin with (its group, name and
+    // parameters, up to the colon that begins the value), unfolded as a card of
+    // version reads it and otherwise as written; empty when no colon ends it.
+    static std::string WrittenHead(std::string_view lineBytes, int version);
+    // Where the part of a head that begins at at ends: at the next semicolon
+    // outside quotes, or at the end of head. A head's parts are its [group.]name
+    // and its parameters.
+    static std::size_t HeadPartEnd(std::string_view head, std::size_t at);
 
 private:
     enum class LineKind { Property, Skipped, Begin, End, EndOfInput };
@@ -134,5 +147,6 @@ private:
     CardLayout* m_layout = nullptr;
     char m_lastByte = '\0'; // the last byte of the last physical line read, before its line break
     std::vector<Property> m_card;
+    std::size_t m_cardSize = 0; // the properties of m_card the last card filled
     std::vector<std::pair<std::string, std::size_t>> m_skipped;
 };

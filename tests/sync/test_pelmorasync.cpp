@@ -214,24 +214,29 @@ TEST_F(PelmoraSync, AChangeOnThePhoneReachesPelmoraFieldByFieldAndPelmoraKeepsTh
     EXPECT_EQ(m_pelmora->Contacts().size(), 2u);
     EXPECT_TRUE(m_pelmora->Status().contains(QStringLiteral("Synced: 1 changed"))) << m_pelmora->Status().join('\n').toStdString();
 
-    // An edit in Pelmora rewrites its own lines and keeps every other line of the
-    // card as the folder had it.
+    // An edit in Pelmora rewrites the values it changed and keeps every other
+    // line of the card as the folder had it: those it has no field for, and its
+    // own lines that still hold what they held, parameters and groups too.
     const QStringList before = ContentLines(FileOf(m_pc->Folder(), m_anna));
-    QStringList unowned;
+    QStringList untouched;
     for (const QString& line : before)
-        if (line.startsWith(QLatin1String("BDAY")) || line.startsWith(QLatin1String("X-PHONE-RINGTONE"))
-            || line.startsWith(QLatin1String("PHOTO")) || line.contains(QLatin1String("X-ABLabel"), Qt::CaseInsensitive)
-            || line.contains(QLatin1String("anna@work.example.com")))
-            unowned << line;
-    ASSERT_EQ(unowned.size(), 5) << before.join('\n').toStdString();
+        if (!line.startsWith(QLatin1String("NOTE")))
+            untouched << line;
+    ASSERT_EQ(untouched.size(), before.size() - 1) << before.join('\n').toStdString();
+    // The server wrote the card in its own spelling; the writer's form of this
+    // line would lose its pref type.
+    ASSERT_TRUE(untouched.contains(QStringLiteral("item1.EMAIL;TYPE=INTERNET,pref:anna.rb@example.com")))
+        << before.join('\n').toStdString();
     CPerson edited = AnnaAsThePhoneHasHer();
     edited.SetField(CPerson::Notes, "edited in Pelmora");
     edited.SetField(CPerson::Pager, "555 0777");
     m_pelmora->Document().ReplaceContact(*m_pelmora->Document().FindSyncContact(m_anna), edited);
     m_pelmora->Reconcile();
     const QStringList after = ContentLines(FileOf(m_pc->Folder(), m_anna));
-    for (const QString& line : unowned)
+    for (const QString& line : untouched)
         EXPECT_TRUE(after.contains(line)) << line.toStdString() << " is gone from\n" << after.join('\n').toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("NOTE:edited in Pelmora"))) << after.join('\n').toStdString();
+    EXPECT_EQ(after.size(), before.size() + 1) << after.join('\n').toStdString();
 
     Sync(*m_pc);
     Sync(*m_phone);

@@ -181,7 +181,7 @@ public:
     Placer(std::span<const Property> card, const VCardReader::CharsetConverter& convert,
            std::vector<std::uint32_t>* fields, std::pmr::memory_resource& scratch)
         : m_card(card), m_convert(convert), m_fields(fields), m_scratch(scratch), m_groupLabels(&scratch),
-          m_notes(&scratch), m_extra(&scratch)
+          m_notes(&scratch), m_extra(&scratch), m_rawParts(&scratch), m_listItems(&scratch)
     {
         for (const Property& property : card)
             if (property.name == kAppleLabel && !property.group.empty())
@@ -223,23 +223,21 @@ private:
 
     // The components of a structured value (split at ';'), each a list (split at
     // ',' when lists is set) joined with listSeparator.
-    Views Components(const Property& property, bool lists, std::string_view listSeparator) const
+    Views Components(const Property& property, bool lists, std::string_view listSeparator)
     {
         const Decoder decoder(property, m_convert, m_scratch);
-        Views raw(&m_scratch);
-        vcardvalue::SplitUnescaped(property.value, ';', raw);
+        vcardvalue::SplitUnescaped(property.value, ';', m_rawParts);
         Views components(&m_scratch);
-        components.reserve(raw.size());
-        Views values(&m_scratch);
-        for (const std::string_view component : raw) {
+        components.reserve(m_rawParts.size());
+        for (const std::string_view component : m_rawParts) {
             if (!lists || component.find(',') == std::string_view::npos) {
                 components.push_back(decoder.Decode(component));
                 continue;
             }
-            vcardvalue::SplitUnescaped(component, ',', values);
-            for (std::string_view& value : values)
+            vcardvalue::SplitUnescaped(component, ',', m_listItems);
+            for (std::string_view& value : m_listItems)
                 value = decoder.Decode(value);
-            components.push_back(Join(values, listSeparator, m_scratch));
+            components.push_back(Join(m_listItems, listSeparator, m_scratch));
         }
         return components;
     }
@@ -495,6 +493,9 @@ private:
     bool m_hasAddress = false;
     Views m_notes;
     Views m_extra;
+    // Reused by every split of a structured value: the raw components, the items of one.
+    Views m_rawParts;
+    Views m_listItems;
 };
 
 } // namespace

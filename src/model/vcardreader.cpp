@@ -248,12 +248,12 @@ bool VCardReader::LooksLikeVCard(std::string_view head)
 template <typename Target>
 bool VCardReader::ReadRawLine(Target* target)
 {
-    if (!m_input.Ensure(1))
+    if (!HasInput())
         return false;
     char last = '\0';
     char beforeLast = '\0';
     for (;;) {
-        if (!m_input.Ensure(1))
+        if (!HasInput())
             break;
         const char* data = m_input.Data();
         const std::size_t available = m_input.Available();
@@ -309,7 +309,7 @@ bool VCardReader::ReadLine(Target* target, bool dropFirst)
             target->append(m_pending, dropFirst && !m_pending.empty() ? 1 : 0);
         return true;
     }
-    if (dropFirst && m_input.Ensure(1)) {
+    if (dropFirst && HasInput()) {
         m_input.Skip(1);
         ++m_bytesRead;
     }
@@ -320,7 +320,7 @@ int VCardReader::PeekByte()
 {
     if (m_hasPending)
         return m_pending.empty() ? '\n' : static_cast<unsigned char>(m_pending[0]);
-    if (!m_input.Ensure(1))
+    if (!HasInput())
         return -1;
     return static_cast<unsigned char>(m_input.Data()[0]);
 }

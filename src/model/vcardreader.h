@@ -153,6 +153,8 @@ private:
     bool ReadLine(Target* target, bool dropFirst);
     int PeekByte();
     static bool IsFold(int byte);
+    // Whether a byte is there to read (the window is refilled only when empty).
+    bool HasInput() { return m_input.Available() > 0 || m_input.Ensure(1); }
 
     class PieceTail;
     LineKind ReadProperty(Property& property);

@@ -162,6 +162,8 @@ private:
     void CountSkipped(std::string_view name);
     // The depth of nesting the input ended inside of (0 when the nested card closed).
     std::size_t SkipNestedCard();
+    // Places the card's first used properties in person and, with a layout,
+    // tells it which fields each line filled.
     void Place(CPerson& person, std::size_t used);
     // Bytes consumed so far, not counting the line looked ahead at.
     std::size_t Consumed() const { return m_bytesRead - (m_hasPending ? m_pendingBytes : 0); }

@@ -274,22 +274,25 @@ bool PieceImport::Read(std::istream& in, std::string_view buffered, const CsvImp
     std::optional<CsvPieceSource> source;
     try {
         source.emplace(in, buffered, m_separator, m_sharing.pieceBytes);
-        while (going) {
-            std::optional<CsvPiece> piece = source->Next();
-            if (!piece)
-                break;
-            if (!m_pool && parsing.empty() && source->AtEnd()) {
-                // All in one piece: no thread for that.
-                going = joiner.Join(ReadPiece(*piece, m_separator, m_layout, m_stopping));
-                break;
-            }
-            if (!m_pool)
-                m_pool = std::make_unique<WorkerPool>(m_sharing.threads);
+        std::optional<CsvPiece> piece = source->Next();
+        std::optional<CsvPiece> next = piece ? source->Next() : std::nullopt;
+        if (piece && !next) {
+            // All in one piece: no thread for that.
+            going = joiner.Join(ReadPiece(*piece, m_separator, m_layout, m_stopping));
+            piece.reset();
+        }
+        if (piece)
+            m_pool = std::make_unique<WorkerPool>(m_sharing.threads);
+        while (going && piece) {
             parsing.push_back(Post(std::move(*piece)));
+            piece = std::move(next);
+            next.reset();
             while (going && !parsing.empty() && (parsing.size() >= mostParsing || ready(parsing.front()))) {
                 going = joiner.Join(parsing.front().get());
                 parsing.pop_front();
             }
+            if (going && !piece)
+                piece = source->Next();
         }
     } catch (const std::bad_alloc&) {
         // No room to read or hand out more: what was handed out is still joined.

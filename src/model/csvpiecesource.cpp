@@ -19,6 +19,8 @@ CsvPieceSource::CsvPieceSource(std::istream& in, std::string_view buffered, char
 
 std::optional<CsvPiece> CsvPieceSource::Next()
 {
+    if (!m_pending)
+        return std::nullopt; // the rest was given
     try {
         for (;;) {
             m_ends.Scan(Pending(), m_pieceBytes);

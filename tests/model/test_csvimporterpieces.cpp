@@ -3,6 +3,7 @@
 // in the same order, the same columns not imported, the same progress told, and
 // the same outcome after a read error or a cancel.
 #include "model/csvimporter.h"
+#include "model/csvparser.h"
 #include "model/textdecoder.h"
 
 #include <gtest/gtest.h>
@@ -214,30 +215,36 @@ std::string Utf16LittleEndian(const std::string& ascii)
     return out;
 }
 
+// Each file as it is, failing somewhere, cancelled at the first report, and after
+// a first record as long as the header parser's window, so that the rest comes
+// through the pieces' own reads, a few bytes at a time where pieces are small.
 std::vector<Source> Files()
 {
     std::vector<Source> files;
     std::mt19937 random(20240611);
-    const auto add = [&](std::string bytes) {
+    const auto add = [&](const Layout& layout, const std::string& body, bool utf16) {
+        const auto encoded = [utf16](std::string text) { return utf16 ? Utf16LittleEndian(text) : text; };
         Source source;
-        source.bytes = std::move(bytes);
+        source.bytes = encoded(layout.header + WithSeparator(body, layout.separator));
         source.chunk = 1 + random() % 16;
         files.push_back(source);
-        // The same file failing somewhere, and cancelled at the first report.
         source.failAt = random() % (source.bytes.size() + 1);
         files.push_back(source);
         source.failAt = kNever;
         source.cancelAt = CsvImporter::kProgressEvery;
         files.push_back(source);
+        source.cancelAt = kNever;
+        const std::string padding = WithSeparator("pad|" + std::string(CsvInput::kDefaultWindow, 'p') + "\r\n", layout.separator);
+        source.bytes = encoded(layout.header + padding + WithSeparator(body, layout.separator));
+        files.push_back(source);
+        source.failAt = source.bytes.size() - random() % (source.bytes.size() - padding.size() + 1);
+        files.push_back(source);
     };
     for (const Layout& layout : kLayouts)
         for (const std::string& body : AwkwardBodies())
-            add(layout.header + WithSeparator(body, layout.separator));
-    for (int i = 0; i < 100; ++i) {
-        const Layout& layout = kLayouts[random() % std::size(kLayouts)];
-        std::string file = layout.header + WithSeparator(RandomBody(random), layout.separator);
-        add(i % 10 == 0 ? Utf16LittleEndian(file) : file);
-    }
+            add(layout, body, false);
+    for (int i = 0; i < 100; ++i)
+        add(kLayouts[random() % std::size(kLayouts)], RandomBody(random), i % 10 == 0);
     return files;
 }
 
@@ -245,7 +252,7 @@ TEST(CsvImportInPieces, GivesWhatTheImportInOrderGives)
 {
     const CsvImporter::Sharing sharings[] = {{1, 3}, {5, 3}, {40, 3}};
     const std::vector<Source> files = Files();
-    ASSERT_GT(files.size(), 300u);
+    ASSERT_GT(files.size(), 1000u);
     std::size_t readErrors = 0, cancels = 0, contacts = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const Source& file = files[i];
@@ -262,8 +269,8 @@ TEST(CsvImportInPieces, GivesWhatTheImportInOrderGives)
         }
     }
     // The files reach what they are meant to reach.
-    EXPECT_GT(readErrors, 200u);
-    EXPECT_GT(cancels, 20u);
+    EXPECT_GT(readErrors, 400u);
+    EXPECT_GT(cancels, 15u);
     EXPECT_GT(contacts, 5000u);
 }
 

@@ -160,6 +160,28 @@ void BM_ImportThroughImporter(benchmark::State& state)
 }
 BENCHMARK(BM_ImportThroughImporter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same from a file on disk, opened as the document opens it.
+void BM_ImportFileThroughImporter(benchmark::State& state)
+{
+    const std::string& bytes = CsvBytes();
+    const auto path = std::filesystem::temp_directory_path() / "pelmora_bench_importer.csv";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const auto open = [&]() -> std::unique_ptr<std::istream> {
+        return DecodedImportStream(std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary));
+    };
+    for (auto _ : state) {
+        CsvImporter::Result result = CsvImporter::Run(open, {}, {}, CsvImporter::MachineSharing());
+        if (result.persons.size() != 100000)
+            state.SkipWithError("wrong number of contacts");
+        state.PauseTiming();
+        result = {};
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ImportFileThroughImporter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A chosen number of threads (1: every record in order on the calling thread) and
 // piece size in KiB.
 void BM_ImportSharing(benchmark::State& state)

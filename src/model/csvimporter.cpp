@@ -1,17 +1,11 @@
 #include "model/csvimporter.h"
 
 #include "model/csvparser.h"
-#include "model/csvpiecesource.h"
-#include "model/workerpool.h"
+#include "model/csvpieceimport.h"
+#include "model/csvrecords.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <deque>
-#include <future>
-#include <iterator>
 #include <new>
-#include <streambuf>
 #include <thread>
 
 namespace {
@@ -103,220 +97,27 @@ char CsvImporter::SeparatorOf(std::string_view headerLine)
 
 namespace {
 
-// The records read and what is left to sum up.
-struct Records {
-    std::vector<CPerson> persons;
-    std::vector<bool> unplaced; // per column: a value of it found no field
-    bool outOfMemory = false;
-};
-
-// Reads the parser's records into records, placed by layout. keepGoing(count) is
-// asked after each record; false stops the reading and makes this false. Memory
-// running out keeps the records read before.
-template <typename KeepGoing>
-bool ReadRecords(CsvParser& parser, const CsvLayout& layout, Records& records, KeepGoing keepGoing)
-{
-    std::vector<std::string> cells;
-    std::vector<std::string_view> views;
-    try {
-        while (parser.ReadCellViews(views, cells, layout.ColumnCount())) {
-            // Built before it is added, so that memory running out while it is
-            // built leaves no blank or half-built contact behind.
-            CPerson person;
-            layout.Apply(views, person, records.unplaced);
-            records.persons.push_back(std::move(person));
-            if (!keepGoing(records.persons.size()))
-                return false;
-        }
-    } catch (const std::bad_alloc&) {
-        // A record too large for the memory left: the records before it are kept.
-        records.outOfMemory = true;
-    }
-    return true;
-}
-
 // Every record in order on the calling thread. False when cancelled.
-bool ReadInOrder(CsvParser& parser, const CsvLayout& layout, const CsvImporter::Progress& progress, Records& records)
+bool ReadInOrder(CsvParser& parser, const CsvLayout& layout, const CsvImporter::Progress& progress, CsvRecords& records)
 {
-    return ReadRecords(parser, layout, records, [&progress](std::size_t count) {
+    return ReadCsvRecords(parser, layout, records, [&progress](std::size_t count) {
         return !progress || count % CsvImporter::kProgressEvery != 0 || progress(count);
     });
 }
 
-// A stream over bytes it does not copy.
-class ViewBuffer final : public std::streambuf {
-public:
-    explicit ViewBuffer(std::string_view bytes)
-    {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-};
-
-// One piece parsed on its own, as the records are read in order.
-Records ReadPiece(const CsvPiece& piece, char separator, const CsvLayout& layout, const std::atomic<bool>& stopping)
+// The records after the header: in order, or in pieces on threads. False when
+// cancelled.
+bool ReadBody(CsvParser& parser, std::istream& in, const CsvLayout& layout, char separator,
+              const CsvImporter::Progress& progress, CsvImporter::Sharing sharing, CsvRecords& records, bool& readError)
 {
-    Records records;
-    try {
-        records.unplaced.assign(layout.ColumnCount(), false);
-        ViewBuffer buffer(piece.Text());
-        std::istream in(&buffer);
-        CsvParser parser(in);
-        parser.SetSeparator(separator);
-        ReadRecords(parser, layout, records, [&stopping](std::size_t count) {
-            return count % CsvImporter::kProgressEvery != 0 || !stopping.load(std::memory_order_relaxed);
-        });
-    } catch (const std::bad_alloc&) {
-        records.outOfMemory = true;
+    records.unplaced.assign(layout.ColumnCount(), false);
+    if (sharing.threads <= 1) {
+        const bool complete = ReadInOrder(parser, layout, progress, records);
+        readError = parser.ReadError();
+        return complete;
     }
-    return records;
-}
-
-// Joins the pieces' records in file order, and tells progress as the reading in
-// order does, at every kProgressEvery records.
-class PieceJoiner final {
-public:
-    PieceJoiner(Records& all, const CsvImporter::Progress& progress) : m_all(all), m_progress(progress) {}
-
-    // False once the import ends with this piece: cancelled, or out of memory.
-    bool Join(Records&& piece);
-    bool Cancelled() const { return m_cancelled; }
-
-private:
-    bool TellProgress(std::size_t before);
-
-    Records& m_all;
-    const CsvImporter::Progress& m_progress;
-    bool m_cancelled = false;
-};
-
-bool PieceJoiner::Join(Records&& piece)
-{
-    std::vector<CPerson>& persons = m_all.persons;
-    const std::size_t before = persons.size();
-    try {
-        // Room for the whole piece first, grown as push_back grows, so that memory
-        // running out here keeps whole pieces only.
-        if (persons.capacity() - before < piece.persons.size())
-            persons.reserve(std::max(before + piece.persons.size(), 2 * persons.capacity()));
-    } catch (const std::bad_alloc&) {
-        m_all.outOfMemory = true;
-        return false;
-    }
-    std::move(piece.persons.begin(), piece.persons.end(), std::back_inserter(persons));
-    const std::size_t columns = std::min(piece.unplaced.size(), m_all.unplaced.size());
-    for (std::size_t column = 0; column < columns; ++column)
-        if (piece.unplaced[column])
-            m_all.unplaced[column] = true;
-    if (!TellProgress(before))
-        return false;
-    if (piece.outOfMemory)
-        m_all.outOfMemory = true;
-    return !piece.outOfMemory;
-}
-
-bool PieceJoiner::TellProgress(std::size_t before)
-{
-    if (!m_progress)
-        return true;
-    constexpr std::size_t kEvery = CsvImporter::kProgressEvery;
-    try {
-        for (std::size_t told = (before / kEvery + 1) * kEvery; told <= m_all.persons.size(); told += kEvery) {
-            if (!m_progress(told)) {
-                m_cancelled = true;
-                return false;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        m_all.outOfMemory = true;
-        return false;
-    }
-    return true;
-}
-
-// The records read in pieces (CsvPieceSource) and parsed on a WorkerPool while the
-// calling thread reads the next pieces and joins the parsed ones in file order.
-class PieceImport final {
-public:
-    PieceImport(const CsvLayout& layout, char separator, CsvImporter::Sharing sharing)
-        : m_layout(layout), m_separator(separator), m_sharing(sharing)
-    {
-    }
-    // Pieces still being parsed stop at their next check and are dropped.
-    ~PieceImport() { m_stopping = true; }
-
-    // Reads in from where the header's parser left it (buffered: the bytes it took
-    // and did not parse). False when cancelled.
-    bool Read(std::istream& in, std::string_view buffered, const CsvImporter::Progress& progress, Records& records,
-              bool& readError);
-
-private:
-    std::future<Records> Post(CsvPiece piece);
-
-    const CsvLayout& m_layout;
-    char m_separator;
-    CsvImporter::Sharing m_sharing;
-    std::atomic<bool> m_stopping{false};
-    std::unique_ptr<WorkerPool> m_pool; // started at the second piece
-};
-
-bool PieceImport::Read(std::istream& in, std::string_view buffered, const CsvImporter::Progress& progress,
-                       Records& records, bool& readError)
-{
-    PieceJoiner joiner(records, progress);
-    std::deque<std::future<Records>> parsing;
-    const std::size_t mostParsing = 2 * std::size_t{m_sharing.threads};
-    const auto ready = [](const std::future<Records>& parsed) {
-        return parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    };
-    bool going = true;
-    bool ranOut = false;
-    std::optional<CsvPieceSource> source;
-    try {
-        source.emplace(in, buffered, m_separator, m_sharing.pieceBytes);
-        std::optional<CsvPiece> piece = source->Next();
-        std::optional<CsvPiece> next = piece ? source->Next() : std::nullopt;
-        if (piece && !next) {
-            // All in one piece: no thread for that.
-            going = joiner.Join(ReadPiece(*piece, m_separator, m_layout, m_stopping));
-            piece.reset();
-        }
-        if (piece)
-            m_pool = std::make_unique<WorkerPool>(m_sharing.threads);
-        while (going && piece) {
-            parsing.push_back(Post(std::move(*piece)));
-            piece = std::move(next);
-            next.reset();
-            while (going && !parsing.empty() && (parsing.size() >= mostParsing || ready(parsing.front()))) {
-                going = joiner.Join(parsing.front().get());
-                parsing.pop_front();
-            }
-            if (going && !piece)
-                piece = source->Next();
-        }
-    } catch (const std::bad_alloc&) {
-        // No room to read or hand out more: what was handed out is still joined.
-        ranOut = true;
-    }
-    while (going && !parsing.empty()) {
-        going = joiner.Join(parsing.front().get());
-        parsing.pop_front();
-    }
-    m_stopping = true;
-    if (going && (ranOut || (source && source->OutOfMemory())))
-        records.outOfMemory = true;
-    readError = source && source->ReadError();
-    return !joiner.Cancelled();
-}
-
-std::future<Records> PieceImport::Post(CsvPiece piece)
-{
-    auto task = std::make_shared<std::packaged_task<Records()>>([this, piece = std::move(piece)] {
-        return ReadPiece(piece, m_separator, m_layout, m_stopping);
-    });
-    std::future<Records> parsed = task->get_future();
-    m_pool->Post([task] { (*task)(); });
-    return parsed;
+    CsvPieceImport import(layout, separator, sharing.pieceBytes, sharing.threads);
+    return import.Read(in, parser.Unparsed(), progress, records, readError);
 }
 
 } // namespace
@@ -375,17 +176,9 @@ CsvImporter::Result CsvImporter::Run(const Opener& open, const AskMapping& ask, 
 
     // The collection grows from the records actually read: reserving for the line
     // feeds ahead would reserve a contact for every blank line of the file.
-    Records records;
-    records.unplaced.assign(layout.ColumnCount(), false);
+    CsvRecords records;
     bool readError = false;
-    bool complete = true;
-    if (sharing.threads <= 1) {
-        complete = ReadInOrder(*parser, layout, progress, records);
-        readError = parser->ReadError();
-    } else {
-        complete = PieceImport(layout, separator, sharing).Read(*in, parser->Unparsed(), progress, records, readError);
-    }
-    if (!complete) {
+    if (!ReadBody(*parser, *in, layout, separator, progress, sharing, records, readError)) {
         result.outcome = Outcome::Cancelled;
         return result;
     }

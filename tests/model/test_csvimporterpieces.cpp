@@ -6,6 +6,8 @@
 #include "model/csvparser.h"
 #include "model/textdecoder.h"
 
+#include "support/persontesthelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -107,15 +109,6 @@ Outcome Import(const Source& source, CsvImporter::Sharing sharing)
     return outcome;
 }
 
-std::string Describe(const CPerson& person)
-{
-    std::string out = "{";
-    for (int id = 1; id <= CPerson::kFieldCount; ++id)
-        if (!person.Field(id).empty())
-            out += " " + std::to_string(id) + "=" + testing::PrintToString(std::string(person.Field(id)));
-    return out + " }";
-}
-
 void ExpectSame(const Outcome& pieces, const Outcome& inOrder)
 {
     const CsvImporter::Result& got = pieces.result;
@@ -130,7 +123,7 @@ void ExpectSame(const Outcome& pieces, const Outcome& inOrder)
     ASSERT_EQ(got.persons.size(), expected.persons.size());
     for (std::size_t i = 0; i < got.persons.size(); ++i)
         ASSERT_EQ(got.persons[i], expected.persons[i])
-            << "contact " << i << ": " << Describe(got.persons[i]) << " instead of " << Describe(expected.persons[i]);
+            << "contact " << i << ": " << DescribePerson(got.persons[i]) << " instead of " << DescribePerson(expected.persons[i]);
 }
 
 // Headers of several layouts; '|' in a body stands for the header's separator.

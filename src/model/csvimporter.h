@@ -67,6 +67,8 @@ public:
     // Pieces on as many threads as the machine has cores, at most kMaxThreads.
     static Sharing MachineSharing();
 
+    // Imports with MachineSharing(), or the sharing given. open, ask and progress
+    // are called on the calling thread only, whatever the sharing.
     static Result Run(const Opener& open, const AskMapping& ask, const Progress& progress = {});
     static Result Run(const Opener& open, const AskMapping& ask, const Progress& progress, Sharing sharing);
 

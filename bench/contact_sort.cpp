@@ -11,6 +11,7 @@
 #include "model/pelmoradoc.h"
 #include "model_contacts.h"
 #include "platform/profilestore.h"
+#include "qtbenchmain.h"
 #include "view/contactlistctrl.h"
 #include "view/pelmoraview.h"
 
@@ -103,15 +104,12 @@ BENCHMARK_CAPTURE(BM_SortContactView, last_name_grouped, CPerson::LastName, true
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The benchmark never reads or writes the user's stored column layout.
-    ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
-    benchmark::Initialize(&argc, argv);
-    g_bench = std::make_unique<BenchView>();
-    benchmark::RunSpecifiedBenchmarks();
-    g_bench.reset();
-    benchmark::Shutdown();
-    return 0;
+    return benchdata::RunQtBenchmarks(
+        argc, argv,
+        [] {
+            // The benchmark never reads or writes the user's stored column layout.
+            ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
+            g_bench = std::make_unique<BenchView>();
+        },
+        [] { g_bench.reset(); });
 }

@@ -8,6 +8,7 @@
 #include "model/pelmoradoc.h"
 #include "model_contacts.h"
 #include "platform/profilestore.h"
+#include "qtbenchmain.h"
 #include "view/contactfilter.h"
 #include "view/contactlistctrl.h"
 #include "view/pelmoraview.h"
@@ -207,14 +208,9 @@ BENCHMARK_CAPTURE(BM_IndexFind, phone_digits, "02 55")->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The benchmark never reads or writes the user's stored column layout.
-    ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_view.reset();
-    benchmark::Shutdown();
-    return 0;
+    return benchdata::RunQtBenchmarks(
+        argc, argv,
+        // The benchmark never reads or writes the user's stored column layout.
+        [] { ProfileStore::SetCurrent(std::make_unique<MemoryProfileStore>()); },
+        [] { g_view.reset(); });
 }

@@ -2,6 +2,7 @@
 // and from a file on disk.
 #include "model/csvimporter.h"
 #include "model/csvparser.h"
+#include "model/csvpiecesource.h"
 #include "model/textdecoder.h"
 
 #include "model_contacts.h"
@@ -126,8 +127,9 @@ void BM_ImportFromFile(benchmark::State& state)
 BENCHMARK(BM_ImportFromFile)->Unit(benchmark::kMillisecond);
 
 // The whole import as the document runs it: the file decoded, the separator
-// looked up, the columns placed by name, the summary kept.
-void BM_ImportThroughImporter(benchmark::State& state)
+// looked up, the columns placed by name, the summary kept. Wall time: with threads
+// the calling thread's CPU time would leave out the work of the others.
+void ImportThroughImporter(benchmark::State& state, const CsvImporter::Sharing& sharing, bool dropTimed = false)
 {
     const std::string& bytes = CsvBytes();
     for (auto _ : state) {
@@ -136,14 +138,91 @@ void BM_ImportThroughImporter(benchmark::State& state)
             buffer.pubseekpos(0);
             return DecodedImportStream(std::make_unique<std::istream>(&buffer));
         };
-        const CsvImporter::Result result = CsvImporter::Run(open, {});
+        CsvImporter::Result result = CsvImporter::Run(open, {}, {}, sharing);
         if (result.persons.size() != 100000)
             state.SkipWithError("wrong number of contacts");
         benchmark::DoNotOptimize(result.persons.data());
+        if (!dropTimed) {
+            // The document keeps what was imported: dropping it is no part of the import.
+            state.PauseTiming();
+            result = {};
+            state.ResumeTiming();
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["threads"] = sharing.threads;
+}
+
+// As the program runs it: as many threads as the machine has cores, at most eight.
+void BM_ImportThroughImporter(benchmark::State& state)
+{
+    ImportThroughImporter(state, CsvImporter::MachineSharing());
+}
+BENCHMARK(BM_ImportThroughImporter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same from a file on disk, opened as the document opens it.
+void BM_ImportFileThroughImporter(benchmark::State& state)
+{
+    const std::string& bytes = CsvBytes();
+    const auto path = std::filesystem::temp_directory_path() / "pelmora_bench_importer.csv";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const auto open = [&]() -> std::unique_ptr<std::istream> {
+        return DecodedImportStream(std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary));
+    };
+    for (auto _ : state) {
+        CsvImporter::Result result = CsvImporter::Run(open, {}, {}, CsvImporter::MachineSharing());
+        if (result.persons.size() != 100000)
+            state.SkipWithError("wrong number of contacts");
+        state.PauseTiming();
+        result = {};
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ImportFileThroughImporter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A chosen number of threads (1: every record in order on the calling thread) and
+// piece size in KiB.
+void BM_ImportSharing(benchmark::State& state)
+{
+    ImportThroughImporter(state, {static_cast<std::size_t>(state.range(1)) << 10, static_cast<unsigned>(state.range(0))});
+}
+BENCHMARK(BM_ImportSharing)
+    ->ArgNames({"threads", "pieceKiB"})
+    ->ArgsProduct({{1, 2, 4, 8}, {1024}})
+    ->Args({8, 256})
+    ->Args({8, 4096})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same with the imported contacts dropped inside the timing, as this benchmark
+// timed the import before it ran on threads. Contacts built on other threads cost
+// more to free on this one.
+void BM_ImportAndDrop(benchmark::State& state)
+{
+    ImportThroughImporter(state, {CsvImporter::kPieceBytes, static_cast<unsigned>(state.range(0))}, true);
+}
+BENCHMARK(BM_ImportAndDrop)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The calling thread's own share of an import in pieces: reading the file and
+// cutting it where records end. It bounds what more threads can gain.
+void BM_CutIntoPieces(benchmark::State& state)
+{
+    const std::string& bytes = CsvBytes();
+    for (auto _ : state) {
+        MemoryBuffer buffer(bytes);
+        std::istream in(&buffer);
+        CsvPieceSource source(in, {}, ',', CsvImporter::kPieceBytes);
+        std::size_t total = 0;
+        while (const std::optional<CsvPiece> piece = source.Next())
+            total += piece->Text().size();
+        if (total != bytes.size())
+            state.SkipWithError("bytes lost");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_ImportThroughImporter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutIntoPieces)->Unit(benchmark::kMillisecond);
 
 // The parser alone: records parsed into one reused contact, nothing kept.
 void BM_ParseOnly(benchmark::State& state)

@@ -1,9 +1,12 @@
 #include "model/csvimporter.h"
 
 #include "model/csvparser.h"
+#include "model/csvpieceimport.h"
+#include "model/csvrecords.h"
 
 #include <algorithm>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -92,7 +95,44 @@ char CsvImporter::SeparatorOf(std::string_view headerLine)
     return semicolons >= tabs ? ';' : '\t';
 }
 
+namespace {
+
+// Every record in order on the calling thread. False when cancelled.
+bool ReadInOrder(CsvParser& parser, const CsvLayout& layout, const CsvImporter::Progress& progress, CsvRecords& records)
+{
+    return ReadCsvRecords(parser, layout, records, [&progress](std::size_t count) {
+        return !progress || count % CsvImporter::kProgressEvery != 0 || progress(count);
+    });
+}
+
+// The records after the header: in order, or in pieces on threads. False when
+// cancelled.
+bool ReadBody(CsvParser& parser, std::istream& in, const CsvLayout& layout, char separator,
+              const CsvImporter::Progress& progress, CsvImporter::Sharing sharing, CsvRecords& records, bool& readError)
+{
+    records.unplaced.assign(layout.ColumnCount(), false);
+    if (sharing.threads <= 1) {
+        const bool complete = ReadInOrder(parser, layout, progress, records);
+        readError = parser.ReadError();
+        return complete;
+    }
+    CsvPieceImport import(layout, separator, sharing.pieceBytes, sharing.threads);
+    return import.Read(in, parser.Unparsed(), progress, records, readError);
+}
+
+} // namespace
+
+CsvImporter::Sharing CsvImporter::MachineSharing()
+{
+    return {kPieceBytes, std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads)};
+}
+
 CsvImporter::Result CsvImporter::Run(const Opener& open, const AskMapping& ask, const Progress& progress)
+{
+    return Run(open, ask, progress, MachineSharing());
+}
+
+CsvImporter::Result CsvImporter::Run(const Opener& open, const AskMapping& ask, const Progress& progress, Sharing sharing)
 {
     Result result;
     char separator = ',';
@@ -136,28 +176,18 @@ CsvImporter::Result CsvImporter::Run(const Opener& open, const AskMapping& ask, 
 
     // The collection grows from the records actually read: reserving for the line
     // feeds ahead would reserve a contact for every blank line of the file.
-    std::vector<bool> unplaced(layout.ColumnCount(), false);
-    std::vector<std::string> cells;
-    std::vector<std::string_view> views;
-    try {
-        while (parser->ReadCellViews(views, cells, layout.ColumnCount())) {
-            // Built before it is added, so that memory running out while it is
-            // built leaves no blank or half-built contact behind.
-            CPerson person;
-            layout.Apply(views, person, unplaced);
-            result.persons.push_back(std::move(person));
-            if (progress && result.persons.size() % kProgressEvery == 0 && !progress(result.persons.size())) {
-                result.persons.clear();
-                result.outcome = Outcome::Cancelled;
-                return result;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        // A record too large for the memory left: the records before it are kept.
-        cells = {};
-        result.outOfMemory = true;
+    CsvRecords records;
+    bool readError = false;
+    if (!ReadBody(*parser, *in, layout, separator, progress, sharing, records, readError)) {
+        result.outcome = Outcome::Cancelled;
+        return result;
     }
-    result.readError = parser->ReadError();
+    result.persons = std::move(records.persons);
+    result.outOfMemory = records.outOfMemory;
+    // A read error is told when it is what ended the import, not when memory ran
+    // out before it (whether the read ahead met it then is chance).
+    result.readError = readError && !records.outOfMemory;
+    std::vector<bool>& unplaced = records.unplaced;
     result.outcome = Outcome::Imported;
     result.summary.imported = result.persons.size();
     for (std::size_t column = 0; column < unplaced.size(); ++column)

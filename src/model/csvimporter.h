@@ -50,7 +50,27 @@ public:
         bool outOfMemory = false; // memory ran out; persons holds the records read before
     };
 
+    // How the records are read. With one thread they are read in order on the
+    // calling thread. With more, the file after its header is read in pieces of
+    // about pieceBytes, cut where records end, and each piece is parsed on its own
+    // by one of up to that many threads while the calling thread reads the next
+    // pieces and joins the contacts in file order (a file of one piece is parsed
+    // on the calling thread). Either way the contacts, the summary, the progress
+    // told and the outcome are the same; only memory running out can come sooner,
+    // as more of the file is in memory at once.
+    static constexpr std::size_t kPieceBytes = 1 << 20;
+    static constexpr unsigned kMaxThreads = 8;
+    struct Sharing {
+        std::size_t pieceBytes = kPieceBytes;
+        unsigned threads = 1;
+    };
+    // Pieces on as many threads as the machine has cores, at most kMaxThreads.
+    static Sharing MachineSharing();
+
+    // Imports with MachineSharing(), or the sharing given. open, ask and progress
+    // are called on the calling thread only, whatever the sharing.
     static Result Run(const Opener& open, const AskMapping& ask, const Progress& progress = {});
+    static Result Run(const Opener& open, const AskMapping& ask, const Progress& progress, Sharing sharing);
 
     // The separator a header line asks for: ',' unless it has semicolons or tabs
     // and no comma (then the more frequent of the two).

@@ -1,5 +1,7 @@
 #include "model/csvparser.h"
 
+#include "model/streamread.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -113,9 +115,10 @@ bool CsvInput::Ensure(std::size_t count)
     m_end -= m_pos;
     m_pos = 0;
     while (m_end < count && !m_ended) {
-        m_in.read(m_buffer.get() + m_end, static_cast<std::streamsize>(m_window - m_end));
-        m_end += static_cast<std::size_t>(m_in.gcount());
-        if (!m_in) {
+        const std::size_t room = m_window - m_end;
+        const std::size_t got = ReadDelivered(m_in, m_buffer.get() + m_end, room);
+        m_end += got;
+        if (got < room) {
             m_ended = true;
             m_readError = m_in.bad();
         }

@@ -80,6 +80,10 @@ public:
     // True when reading stopped because the stream failed, not because it ended.
     bool ReadError() const { return m_input.ReadError(); }
 
+    // The bytes taken from the stream and not parsed yet: a reader that goes on
+    // with the stream itself starts with these.
+    std::string_view Unparsed() const { return {m_input.Data(), m_input.Available()}; }
+
     // Column number (from 1) of each field id (index id - 1), 0 when the header lacks it.
     const std::array<int, CPerson::kFieldCount>& ColumnMap() const { return m_columns; }
 

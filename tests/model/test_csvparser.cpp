@@ -326,17 +326,34 @@ private:
     char m_current = 0;
 };
 
-TEST(CsvParser, ReadErrorIsReportedAndKeepsEarlierRecords)
+TEST(CsvParser, ReadErrorIsReportedAndKeepsEveryRecordReadBeforeIt)
 {
-    // The failing read lies well inside the third record (an istream loses the
-    // bytes of the read call that failed, at most one small window here).
+    // Whatever the window, the bytes delivered before the failing read are kept
+    // (an istream's read would drop all of the call that failed: with a large
+    // window, the whole of a small file). The record the error cuts short is not.
     const std::string file = kHeader + "Ann,Lee\r\nBo,Ek\r\nCy,Marchetti Bellandi\r\n";
-    FailingBuffer buffer(file, file.find("Cy") + 12);
-    std::istream in(&buffer);
-    const Import result = Parse(in, CsvInput::kMinWindow);
-    EXPECT_TRUE(result.header);
-    EXPECT_TRUE(result.readError);
-    ExpectPersons(result.persons, {{{First, "Ann"}, {Last, "Lee"}}, {{First, "Bo"}, {Last, "Ek"}}});
+    for (const std::size_t window : {CsvInput::kMinWindow, std::size_t{16}, CsvInput::kDefaultWindow}) {
+        SCOPED_TRACE(testing::Message() << "window " << window);
+        FailingBuffer insideCy(file, file.find("Cy") + 12);
+        std::istream inside(&insideCy);
+        const Import cut = Parse(inside, window);
+        EXPECT_TRUE(cut.header);
+        EXPECT_TRUE(cut.readError);
+        ExpectPersons(cut.persons, {{{First, "Ann"}, {Last, "Lee"}}, {{First, "Bo"}, {Last, "Ek"}}});
+
+        FailingBuffer afterCy(file, file.size() - 1);
+        std::istream after(&afterCy);
+        const Import whole = Parse(after, window);
+        EXPECT_TRUE(whole.readError);
+        EXPECT_EQ(whole.persons.size(), 2u) << "its line feed never came";
+
+        FailingBuffer atEnd(file, file.size());
+        std::istream end(&atEnd);
+        const Import all = Parse(end, window);
+        EXPECT_TRUE(all.readError);
+        ExpectPersons(all.persons, {{{First, "Ann"}, {Last, "Lee"}}, {{First, "Bo"}, {Last, "Ek"}},
+                                    {{First, "Cy"}, {Last, "Marchetti Bellandi"}}});
+    }
 }
 
 TEST(CsvParser, ReadErrorInTheHeaderIsNoHeader)

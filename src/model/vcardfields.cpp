@@ -1,19 +1,24 @@
 #include "model/vcardfields.h"
 
 #include "model/asciitext.h"
-#include "model/utf8text.h"
+#include "model/vcardvalue.h"
 #include "model/vcardwriter.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <vector>
+#include <cstring>
+#include <initializer_list>
+#include <memory_resource>
 
 namespace vcardfields {
 
 namespace {
 
 using Property = VCardReader::Property;
+using Views = std::pmr::vector<std::string_view>;
+using vcardvalue::Decoder;
+using vcardvalue::ParamValue;
 
 constexpr std::string_view kLineBreak = "\r\n";
 
@@ -21,226 +26,23 @@ using asciitext::EqualsNoCase;
 using asciitext::Lower;
 using asciitext::StartsWithNoCase;
 using asciitext::Upper;
-using asciitext::UpperCase;
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = Upper(c);
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// The scratch memory of one placement: a card's decoded values, their parts and
+// the notes lines, on the stack unless the card is large.
+class Scratch final {
+public:
+    std::pmr::memory_resource& Resource() { return m_resource; }
 
-// Whether text holds a backslash or a line-break byte; one pass, where
-// find_first_of would search the set once per character.
-bool HasEscapeOrLineBreak(std::string_view text)
-{
-    for (char c : text)
-        if (c == '\\' || c == '\r' || c == '\n')
-            return true;
-    return false;
-}
-
-// "=XX" is a byte; anything else, a stray "=" too, stays as it is. Soft line
-// breaks were removed while the lines were joined.
-std::string DecodeQuotedPrintable(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '=' && i + 2 < text.size()) {
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-int Base64Value(char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+' || c == '-')
-        return 62;
-    if (c == '/' || c == '_')
-        return 63;
-    return -1;
-}
-
-// Characters outside the alphabet (white space of the folding, padding) are passed over.
-std::string DecodeBase64(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 3);
-    unsigned bits = 0;
-    int count = 0;
-    for (char c : text) {
-        const int value = Base64Value(c);
-        if (value < 0)
-            continue;
-        bits = (bits << 6) | static_cast<unsigned>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return out;
-}
-
-// \n and \N a line break, \\ \, \; \: the character; other backslashes stay.
-std::string Unescape(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\\' && i + 1 < text.size()) {
-            const char next = text[i + 1];
-            if (next == 'n' || next == 'N') {
-                out += kLineBreak;
-                ++i;
-                continue;
-            }
-            if (next == '\\' || next == ',' || next == ';' || next == ':') {
-                out += next;
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
-// Every line break, whatever its form, becomes CR LF (what the editors use).
-std::string NormaliseLineBreaks(std::string text)
-{
-    if (text.find_first_of("\r\n") == std::string::npos)
-        return text;
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out += kLineBreak;
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string ParamValue(const Property& property, std::string_view name)
-{
-    for (const auto& [paramName, value] : property.params)
-        if (paramName == name)
-            return value;
-    return {};
-}
+private:
+    alignas(std::max_align_t) char m_buffer[4096];
+    std::pmr::monotonic_buffer_resource m_resource{m_buffer, sizeof m_buffer};
+};
 
 bool HasParam(const Property& property, std::string_view name)
 {
-    for (const auto& param : property.params)
-        if (param.first == name)
-            return true;
-    return false;
+    return std::any_of(property.params.begin(), property.params.end(),
+                       [&](const auto& param) { return param.name == name; });
 }
-
-// Splits text at every unescaped separator.
-std::vector<std::string_view> SplitUnescaped(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\') {
-            ++i;
-        } else if (text[i] == separator) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
-class Decoder final {
-public:
-    Decoder(const Property& property, const VCardReader::CharsetConverter& convert)
-        : m_convert(convert)
-    {
-        const std::string encoding = Encoding(property);
-        m_quotedPrintable = encoding == "QUOTED-PRINTABLE";
-        m_base64 = encoding == "BASE64" || encoding == "B";
-        m_charset = UpperCase(ParamValue(property, "CHARSET"));
-        m_utf8 = m_charset.empty() || m_charset == "UTF-8" || m_charset == "UTF8" || m_charset == "US-ASCII"
-              || m_charset == "ASCII";
-    }
-
-    // Whether raw values need no decoding but the escapes.
-    bool IsPlain() const { return !m_quotedPrintable && !m_base64 && m_utf8 && m_charset.empty(); }
-
-    // One value (or one component of a structured value), raw as written.
-    std::string Decode(std::string_view raw) const
-    {
-        // Most values are plain UTF-8 text with nothing to decode.
-        if (!m_quotedPrintable && !m_base64 && m_utf8 && !HasEscapeOrLineBreak(raw)
-            && utf8text::IsValid(raw))
-            return std::string(raw);
-        std::string bytes = m_quotedPrintable ? Unescape(DecodeQuotedPrintable(raw))
-                          : m_base64          ? DecodeBase64(raw)
-                                              : Unescape(raw);
-        // Unescaping writes CR LF; other line-break bytes come from a transfer
-        // encoding, a character set, or a stray CR in the line.
-        const bool lineBreakBytes = m_quotedPrintable || m_base64 || !m_utf8
-                                 || raw.find_first_of("\r\n") != std::string_view::npos;
-        std::string text = ToUtf8(std::move(bytes));
-        return lineBreakBytes ? NormaliseLineBreaks(std::move(text)) : text;
-    }
-
-private:
-    // bytes itself when it is valid UTF-8, else read as Windows-1252.
-    static std::string Utf8OrWindows1252(std::string bytes)
-    {
-        if (utf8text::IsValid(bytes))
-            return bytes;
-        return utf8text::FromWindows1252(bytes);
-    }
-
-    std::string ToUtf8(std::string bytes) const
-    {
-        if (m_utf8)
-            return Utf8OrWindows1252(std::move(bytes));
-        if (m_charset == "ISO-8859-1" || m_charset == "ISO8859-1" || m_charset == "LATIN1")
-            return utf8text::FromLatin1(bytes);
-        if (m_charset == "WINDOWS-1252" || m_charset == "CP1252")
-            return utf8text::FromWindows1252(bytes);
-        std::string converted;
-        if (m_convert && m_convert(m_charset, bytes, converted))
-            return Utf8OrWindows1252(std::move(converted));
-        return Utf8OrWindows1252(std::move(bytes));
-    }
-
-    const VCardReader::CharsetConverter& m_convert;
-    bool m_quotedPrintable = false;
-    bool m_base64 = false;
-    bool m_utf8 = true;
-    std::string m_charset;
-};
 
 // Whether the property has the TYPE type (given in lower case), however the
 // version spells it: TYPE=home,work, TYPE=HOME;TYPE=WORK, bare HOME;WORK, quoted lists.
@@ -269,7 +71,7 @@ constexpr int kNoPreference = 1000;
 int PrefRank(const Property& property)
 {
     constexpr int kNone = kNoPreference;
-    const std::string pref = ParamValue(property, "PREF");
+    const std::string_view pref = ParamValue(property, "PREF");
     if (!pref.empty()) {
         int rank = kNone;
         const auto [end, error] = std::from_chars(pref.data(), pref.data() + pref.size(), rank);
@@ -280,17 +82,40 @@ int PrefRank(const Property& property)
     return HasType(property, "pref") ? 1 : kNone;
 }
 
-std::string Join(const std::vector<std::string>& parts, std::string_view separator)
+// The parts that are not empty, joined with separator, in scratch (or the one
+// part itself).
+std::string_view Join(std::span<const std::string_view> parts, std::string_view separator,
+                      std::pmr::memory_resource& scratch)
 {
-    std::string out;
-    for (const std::string& part : parts) {
+    std::size_t size = 0;
+    std::size_t nonEmpty = 0;
+    std::string_view only;
+    for (const std::string_view part : parts)
+        if (!part.empty()) {
+            size += (nonEmpty++ > 0 ? separator.size() : 0) + part.size();
+            only = part;
+        }
+    if (nonEmpty <= 1)
+        return only;
+    char* out = static_cast<char*>(scratch.allocate(size, 1));
+    std::size_t at = 0;
+    for (const std::string_view part : parts) {
         if (part.empty())
             continue;
-        if (!out.empty())
-            out += separator;
-        out += part;
+        if (at > 0) {
+            std::memcpy(out + at, separator.data(), separator.size());
+            at += separator.size();
+        }
+        std::memcpy(out + at, part.data(), part.size());
+        at += part.size();
     }
-    return out;
+    return {out, size};
+}
+
+std::string_view Join(std::initializer_list<std::string_view> parts, std::string_view separator,
+                      std::pmr::memory_resource& scratch)
+{
+    return Join(std::span<const std::string_view>(parts.begin(), parts.size()), separator, scratch);
 }
 
 // Labels of the notes lines for what has no field of its own.
@@ -322,44 +147,53 @@ constexpr std::string_view kIgnored[] = {
     "KIND", "CLASS", "XML", "MAILER",
 };
 
-std::string LabelFor(std::string_view property)
+std::string_view LabelFor(std::string_view property, std::pmr::memory_resource& scratch)
 {
     for (const NotesLabel& entry : kNotesLabels)
         if (entry.property == property)
-            return std::string(entry.label);
+            return entry.label;
     // An unknown property of a later standard: its name in ordinary capitals.
-    std::string label(property);
-    std::transform(label.begin(), label.end(), label.begin(), Lower);
-    if (!label.empty())
-        label[0] = Upper(label[0]);
-    return label;
+    if (property.empty())
+        return {};
+    char* label = static_cast<char*>(scratch.allocate(property.size(), 1));
+    std::transform(property.begin(), property.end(), label, Lower);
+    label[0] = Upper(label[0]);
+    return {label, property.size()};
 }
 
 // The Apple form "_$!<Mobile>!$_" of a standard label, or a label of the user's own.
-std::string CleanAppleLabel(std::string label)
+std::string_view CleanAppleLabel(std::string_view label)
 {
     if (label.starts_with("_$!<") && label.ends_with(">!$_"))
         return label.substr(4, label.size() - 8);
     return label;
 }
 
+std::string_view Component(const Views& components, std::size_t index)
+{
+    return index < components.size() ? components[index] : std::string_view();
+}
+
+// The properties of one card placed in a contact's fields; the values are
+// gathered as views and the contact is written once, at the end.
 class Placer final {
 public:
-    Placer(std::span<const Property> card, const VCardReader::CharsetConverter& convert, CPerson& person,
-           std::vector<std::uint32_t>* fields)
-        : m_card(card), m_convert(convert), m_person(person), m_fields(fields)
+    Placer(std::span<const Property> card, const VCardReader::CharsetConverter& convert,
+           std::vector<std::uint32_t>* fields, std::pmr::memory_resource& scratch)
+        : m_card(card), m_convert(convert), m_fields(fields), m_scratch(scratch), m_groupLabels(&scratch),
+          m_notes(&scratch), m_extra(&scratch), m_rawParts(&scratch), m_listItems(&scratch)
     {
         for (const Property& property : card)
             if (property.name == kAppleLabel && !property.group.empty())
-                m_groupLabels.emplace_back(UpperCase(property.group), Text(property));
+                m_groupLabels.emplace_back(property.group, Text(property));
     }
 
-    void Run()
+    void Run(CPerson& person)
     {
         // Preferred addresses and numbers first, so that they win the fields; the
         // rest in the order of the card (most cards prefer nothing, and then
         // nothing is collected).
-        std::vector<std::pair<int, const Property*>> preferred;
+        std::pmr::vector<std::pair<int, const Property*>> preferred(&m_scratch);
         for (const Property& property : m_card) {
             const std::string_view name = property.name;
             if (name == "ADR")
@@ -376,69 +210,69 @@ public:
             if (std::none_of(preferred.begin(), preferred.end(), [&](const auto& p) { return p.second == &property; }))
                 PlaceOne(property);
 
-        std::string notes = Join(m_notes, kLineBreak);
-        const std::string extra = Join(m_extra, kLineBreak);
-        if (!notes.empty() && !extra.empty())
-            notes += kLineBreak;
-        notes += extra;
-        m_person.SetField(CPerson::Notes, notes);
+        m_values[CPerson::Notes - 1] = Join({Join(m_notes, kLineBreak, m_scratch), Join(m_extra, kLineBreak, m_scratch)},
+                                            kLineBreak, m_scratch);
+        person.SetFields(m_values);
     }
 
 private:
-    std::string Text(const Property& property) const
+    std::string_view Text(const Property& property) const
     {
-        return Decoder(property, m_convert).Decode(property.value);
+        return Decoder(property, m_convert, m_scratch).Decode(property.value);
     }
 
     // The components of a structured value (split at ';'), each a list (split at
     // ',' when lists is set) joined with listSeparator.
-    std::vector<std::string> Components(const Property& property, bool lists, std::string_view listSeparator) const
+    Views Components(const Property& property, bool lists, std::string_view listSeparator)
     {
-        const Decoder decoder(property, m_convert);
-        std::vector<std::string> components;
-        for (std::string_view raw : SplitUnescaped(property.value, ';')) {
-            if (!lists || raw.find(',') == std::string_view::npos) {
-                components.push_back(decoder.Decode(raw));
+        const Decoder decoder(property, m_convert, m_scratch);
+        vcardvalue::SplitUnescaped(property.value, ';', m_rawParts);
+        Views components(&m_scratch);
+        components.reserve(m_rawParts.size());
+        for (const std::string_view component : m_rawParts) {
+            if (!lists || component.find(',') == std::string_view::npos) {
+                components.push_back(decoder.Decode(component));
                 continue;
             }
-            std::vector<std::string> values;
-            for (std::string_view value : SplitUnescaped(raw, ','))
-                values.push_back(decoder.Decode(value));
-            components.push_back(Join(values, listSeparator));
+            vcardvalue::SplitUnescaped(component, ',', m_listItems);
+            for (std::string_view& value : m_listItems)
+                value = decoder.Decode(value);
+            components.push_back(Join(m_listItems, listSeparator, m_scratch));
         }
         return components;
     }
 
-    static std::string Component(const std::vector<std::string>& components, std::size_t index)
-    {
-        return index < components.size() ? components[index] : std::string();
-    }
-
-    std::string GroupLabel(const Property& property) const
+    std::string_view GroupLabel(const Property& property) const
     {
         if (property.group.empty())
             return {};
-        const std::string group = UpperCase(property.group);
-        for (const auto& [name, label] : m_groupLabels)
-            if (name == group)
+        for (const auto& [group, label] : m_groupLabels)
+            if (EqualsNoCase(group, property.group))
                 return CleanAppleLabel(label);
         return {};
     }
 
-    void AddExtra(const Property& property, std::string_view label, const std::string& value)
+    void AddExtra(const Property& property, std::string_view label, std::string_view value)
     {
         // Read for the sync folder, what has no field stays in the card.
         if (value.empty() || m_fields != nullptr)
             return;
-        const std::string own = GroupLabel(property);
-        m_extra.push_back((own.empty() ? std::string(label) : own) + ": " + value);
+        const std::string_view own = GroupLabel(property);
+        const std::string_view shown = own.empty() ? label : own;
+        constexpr std::string_view kColon = ": ";
+        const std::size_t size = shown.size() + kColon.size() + value.size();
+        char* line = static_cast<char*>(m_scratch.allocate(size, 1));
+        std::memcpy(line, shown.data(), shown.size());
+        std::memcpy(line + shown.size(), kColon.data(), kColon.size());
+        std::memcpy(line + shown.size() + kColon.size(), value.data(), value.size());
+        m_extra.emplace_back(line, size);
     }
 
-    bool IsEmpty(int field) const { return m_person.Field(field).empty(); }
+    bool IsEmpty(int field) const { return m_values[static_cast<std::size_t>(field - 1)].empty(); }
 
     // Puts value into the first empty one of fields, else into the notes.
     void Set(const Property& property, std::initializer_list<int> fields, std::string_view label,
-             const std::string& value)
+             std::string_view value)
     {
         if (value.empty())
             return;
@@ -452,7 +286,7 @@ private:
 
     void Fill(const Property& property, int field, std::string_view value)
     {
-        m_person.SetField(field, value);
+        m_values[static_cast<std::size_t>(field - 1)] = value;
         if (m_fields != nullptr)
             (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= 1u << (field - 1);
     }
@@ -485,7 +319,7 @@ private:
                 Set(property, {CPerson::Name}, "Name", Text(property));
         }
         else if (name == "NICKNAME")
-            Set(property, {CPerson::Nickname}, "Nickname", Join(Components(property, true, ", "), ", "));
+            Set(property, {CPerson::Nickname}, "Nickname", Join(Components(property, true, ", "), ", ", m_scratch));
         else if (name == "EMAIL")
             Set(property, {CPerson::Email}, "E-mail", Text(property));
         else if (name == "TEL")
@@ -505,11 +339,11 @@ private:
         else if (name == "LABEL") {
             // A formatted copy of an address; kept only when the card has no address.
             if (!m_hasAddress)
-                AddExtra(property, LabelFor(name), Text(property));
+                AddExtra(property, LabelFor(name, m_scratch), Text(property));
         } else if (name == kAppleLabel || IsIgnored(name))
             return;
         else
-            AddExtra(property, LabelFor(name), Text(property));
+            AddExtra(property, LabelFor(name, m_scratch), Text(property));
     }
 
     static bool IsIgnored(std::string_view name)
@@ -517,34 +351,34 @@ private:
         return std::find(std::begin(kIgnored), std::end(kIgnored), name) != std::end(kIgnored);
     }
 
-    void AddNote(const Property& property, std::string text)
+    void AddNote(const Property& property, std::string_view text)
     {
         if (text.empty())
             return;
-        m_notes.push_back(std::move(text));
+        m_notes.push_back(text);
         if (m_fields != nullptr)
             (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= 1u << (CPerson::Notes - 1);
     }
 
     void PlaceName(const Property& property)
     {
-        const std::vector<std::string> parts = Components(property, true, " ");
+        const Views parts = Components(property, true, " ");
         Set(property, {CPerson::LastName}, "Last Name", Component(parts, 0));
         Set(property, {CPerson::FirstName}, "First Name", Component(parts, 1));
         Set(property, {CPerson::MiddleName}, "Middle Name", Component(parts, 2));
         // Titles are lists of words of their own, joined as a list.
         if (Component(parts, 3).empty() && Component(parts, 4).empty())
             return;
-        const std::vector<std::string> titles = Components(property, true, ", ");
+        const Views titles = Components(property, true, ", ");
         AddExtra(property, "Name prefix", Component(titles, 3));
         AddExtra(property, "Name suffix", Component(titles, 4));
     }
 
     void PlacePhone(const Property& property)
     {
-        std::string number = Text(property);
+        std::string_view number = Text(property);
         if (IsUriValue(property) && StartsWithNoCase(number, "tel:"))
-            number.erase(0, 4);
+            number.remove_prefix(4);
         const bool home = HasType(property, "home");
         const bool work = HasType(property, "work");
         const bool fax = HasType(property, "fax");
@@ -581,16 +415,32 @@ private:
             && IsEmpty(fields.postalCode) && IsEmpty(fields.country);
     }
 
+    // The street's line breaks as ", ", for an address on one notes line.
+    std::string_view OneLine(std::string_view street) const
+    {
+        if (street.find(kLineBreak) == std::string_view::npos)
+            return street;
+        char* line = static_cast<char*>(m_scratch.allocate(street.size(), 1));
+        std::memcpy(line, street.data(), street.size());
+        for (std::size_t i = 0; i + 1 < street.size(); ++i)
+            if (line[i] == '\r' && line[i + 1] == '\n') {
+                line[i] = ',';
+                line[++i] = ' ';
+            }
+        return {line, street.size()};
+    }
+
     void PlaceAddress(const Property& property)
     {
         // Components: post office box; extended address; street; locality; region;
         // postal code; country. Street lines (and the first two, when given) are
         // joined with line breaks.
-        const std::vector<std::string> parts = Components(property, true, kLineBreak);
-        const std::string street = Join({Component(parts, 2), Component(parts, 1), Component(parts, 0)}, kLineBreak);
-        const std::string values[] = {street, Component(parts, 3), Component(parts, 4), Component(parts, 5),
-                                      Component(parts, 6)};
-        if (std::all_of(std::begin(values), std::end(values), [](const std::string& v) { return v.empty(); }))
+        const Views parts = Components(property, true, kLineBreak);
+        const std::string_view street =
+            Join({Component(parts, 2), Component(parts, 1), Component(parts, 0)}, kLineBreak, m_scratch);
+        const std::string_view values[] = {street, Component(parts, 3), Component(parts, 4), Component(parts, 5),
+                                           Component(parts, 6)};
+        if (std::all_of(std::begin(values), std::end(values), [](std::string_view v) { return v.empty(); }))
             return;
 
         const AddressFields* target = nullptr;
@@ -613,10 +463,8 @@ private:
             Fill(property, target->country, values[4]);
             return;
         }
-        std::string oneLine = values[0];
-        for (std::size_t at = oneLine.find(kLineBreak); at != std::string::npos; at = oneLine.find(kLineBreak, at))
-            oneLine.replace(at, kLineBreak.size(), ", ");
-        AddExtra(property, label, Join({oneLine, values[1], values[2], values[3], values[4]}, ", "));
+        AddExtra(property, label,
+                 Join({OneLine(values[0]), values[1], values[2], values[3], values[4]}, ", ", m_scratch));
     }
 
     void PlaceWebPage(const Property& property)
@@ -629,44 +477,36 @@ private:
 
     void PlaceOrganisation(const Property& property)
     {
-        const std::vector<std::string> units = Components(property, false, {});
+        const Views units = Components(property, false, {});
         Set(property, {CPerson::Company}, "Company", Component(units, 0));
-        const std::vector<std::string> rest(units.begin() + std::min<std::size_t>(1, units.size()), units.end());
-        Set(property, {CPerson::Department}, "Department", Join(rest, ", "));
+        const std::span<const std::string_view> rest =
+            std::span<const std::string_view>(units).subspan(std::min<std::size_t>(1, units.size()));
+        Set(property, {CPerson::Department}, "Department", Join(rest, ", ", m_scratch));
     }
 
     std::span<const Property> m_card;
     const VCardReader::CharsetConverter& m_convert;
-    CPerson& m_person;
     std::vector<std::uint32_t>* m_fields; // read for the sync folder: the fields each property filled
-    std::vector<std::pair<std::string, std::string>> m_groupLabels;
+    std::pmr::memory_resource& m_scratch;
+    CPerson::Fields m_values{};
+    std::pmr::vector<std::pair<std::string_view, std::string_view>> m_groupLabels; // group as written, its label
     bool m_hasAddress = false;
-    std::vector<std::string> m_notes;
-    std::vector<std::string> m_extra;
+    Views m_notes;
+    Views m_extra;
+    // Reused by every split of a structured value: the raw components, the items of one.
+    Views m_rawParts;
+    Views m_listItems;
 };
 
 } // namespace
-
-std::string Encoding(const Property& property)
-{
-    for (const auto& [name, value] : property.params) {
-        if (name == "ENCODING")
-            return UpperCase(value);
-        if (name.empty()) {
-            const std::string bare = UpperCase(value);
-            if (bare == "QUOTED-PRINTABLE" || bare == "BASE64" || bare == "8BIT" || bare == "7BIT")
-                return bare;
-        }
-    }
-    return {};
-}
 
 void Place(std::span<const Property> card, const VCardReader::CharsetConverter& convert, CPerson& person,
            std::vector<std::uint32_t>* fields)
 {
     if (fields != nullptr)
         fields->assign(card.size(), 0);
-    Placer(card, convert, person, fields).Run();
+    Scratch scratch;
+    Placer(card, convert, fields, scratch.Resource()).Run(person);
 }
 
 bool IsComposedName(const Property& property) { return HasParam(property, kComposedParam); }
@@ -675,22 +515,26 @@ bool IsPreferred(const Property& property) { return PrefRank(property) < kNoPref
 
 std::string Text(const Property& property, const VCardReader::CharsetConverter& convert)
 {
-    return Decoder(property, convert).Decode(property.value);
+    Scratch scratch;
+    return std::string(Decoder(property, convert, scratch.Resource()).Decode(property.value));
 }
 
 std::vector<std::string> EscapedComponents(const Property& property, const VCardReader::CharsetConverter& convert)
 {
-    const std::vector<std::string_view> raw = SplitUnescaped(property.value, ';');
-    const Decoder decoder(property, convert);
+    Scratch scratch;
+    Views raw(&scratch.Resource());
+    vcardvalue::SplitUnescaped(property.value, ';', raw);
+    const Decoder decoder(property, convert, scratch.Resource());
     std::vector<std::string> components;
     components.reserve(raw.size());
-    for (std::string_view component : raw) {
+    Views items(&scratch.Resource());
+    for (const std::string_view component : raw) {
         if (decoder.IsPlain()) {
             components.emplace_back(component);
             continue;
         }
         std::string escaped;
-        const std::vector<std::string_view> items = SplitUnescaped(component, ',');
+        vcardvalue::SplitUnescaped(component, ',', items);
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i > 0)
                 escaped += ',';

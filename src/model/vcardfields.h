@@ -21,11 +21,7 @@ inline constexpr std::string_view kOfficeLocation = "X-PELMORA-OFFICE";
 // display name; such an FN fills no field.
 inline constexpr std::string_view kComposedParam = "X-PELMORA-COMPOSED";
 
-// The property's transfer encoding in upper case ("QUOTED-PRINTABLE", "BASE64",
-// "B", ...), from ENCODING= or a bare 2.1 parameter; empty when none.
-std::string Encoding(const VCardReader::Property& property);
-
-// Fills person (already cleared) from the properties of one card.
+// Fills person from the properties of one card (every field is replaced).
 //
 // With fields given (one per property) the card is placed as the sync folder
 // reads it: what finds no field is not added to the notes but left in the card,

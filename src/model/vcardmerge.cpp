@@ -33,10 +33,8 @@ ReadCard Read(std::string_view bytes, bool withProperties)
     VCardReader reader(in);
     reader.SetLayout(&read.layout);
     read.parsed = reader.ReadCard(read.person);
-    if (read.parsed && withProperties) {
-        const auto properties = reader.CardProperties();
-        read.properties.assign(properties.begin(), properties.end());
-    }
+    if (read.parsed && withProperties)
+        read.properties = VCardReader::KeptProperties(reader.CardProperties());
     return read;
 }
 

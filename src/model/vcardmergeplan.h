@@ -21,7 +21,7 @@ struct ReadCard {
     bool parsed = false;
     CPerson person;
     VCardReader::CardLayout layout;
-    std::vector<VCardReader::Property> properties; // layout.lines[i] is properties[i]
+    VCardReader::KeptProperties properties; // layout.lines[i] is properties[i]
 };
 
 class MergePlan final {

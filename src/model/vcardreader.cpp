@@ -2,6 +2,7 @@
 
 #include "model/asciitext.h"
 #include "model/vcardfields.h"
+#include "model/vcardvalue.h"
 #include "platform/hugepages.h"
 
 #include <algorithm>
@@ -40,10 +41,21 @@ bool IsSkipped(std::string_view name)
     return name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY" || name == "AGENT";
 }
 
+const char* Find(std::string_view text, char c)
+{
+    return text.empty() ? nullptr : static_cast<const char*>(std::memchr(text.data(), c, text.size()));
+}
+
 // The position of the colon that ends the name and parameters, or npos. A
 // parameter value may be quoted, and may then hold colons and semicolons.
 std::size_t FindValueStart(std::string_view line)
 {
+    const char* colon = Find(line, ':');
+    if (colon == nullptr)
+        return std::string_view::npos;
+    const auto first = static_cast<std::size_t>(colon - line.data());
+    if (Find(line.substr(0, first), '"') == nullptr)
+        return first;
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -55,45 +67,116 @@ std::size_t FindValueStart(std::string_view line)
     return std::string_view::npos;
 }
 
-// Splits "[group.]NAME;param;param" into the property's name and parameters.
-void ParseHead(std::string_view head, VCardReader::Property& property)
+// The text of a view into a buffer the caller may write, for changing it in place.
+char* Writable(char* buffer, std::string_view bufferView, std::string_view part)
 {
-    std::size_t end = 0;
-    while (end < head.size() && head[end] != ';')
-        ++end;
-    std::string_view name = Trim(head.substr(0, end));
+    return buffer + (part.data() - bufferView.data());
+}
+
+std::string_view UpperInPlace(char* buffer, std::string_view bufferView, std::string_view part)
+{
+    char* text = Writable(buffer, bufferView, part);
+    std::transform(text, text + part.size(), text, Upper);
+    return {text, part.size()};
+}
+
+// A parameter value without its quotes (every one of them, as a writer that
+// quotes only part of a value still meant the whole).
+std::string_view UnquoteInPlace(char* buffer, std::string_view bufferView, std::string_view value)
+{
+    if (Find(value, '"') == nullptr)
+        return value;
+    char* text = Writable(buffer, bufferView, value);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (text[i] != '"')
+            text[kept++] = text[i];
+    return {text, kept};
+}
+
+// Splits "[group.]NAME;param;param" (size bytes at head, which it may change)
+// into the property's name and parameters: names upper case, values unquoted.
+void ParseHead(char* head, std::size_t size, VCardReader::Property& property)
+{
+    const std::string_view view(head, size);
+    const char* semicolon = Find(view, ';');
+    const std::size_t end = semicolon != nullptr ? static_cast<std::size_t>(semicolon - head) : size;
+    std::string_view name = Trim(view.substr(0, end));
     if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
-        property.group.assign(name.substr(0, dot));
+        property.group = name.substr(0, dot);
         name.remove_prefix(dot + 1);
     }
-    property.name.resize(name.size());
-    std::transform(name.begin(), name.end(), property.name.begin(), Upper);
+    property.name = UpperInPlace(head, view, name);
 
     std::size_t at = end;
-    while (at < head.size()) {
+    while (at < size) {
         ++at; // the semicolon
-        const std::size_t stop = VCardReader::HeadPartEnd(head, at);
-        const std::string_view param = Trim(head.substr(at, stop - at));
+        const std::size_t stop = VCardReader::HeadPartEnd(view, at);
+        const std::string_view param = Trim(view.substr(at, stop - at));
         at = stop;
         if (param.empty())
             continue;
-        std::string paramName;
+        VCardReader::Param parsed;
         std::string_view value = param;
         if (const std::size_t equals = param.find('='); equals != std::string_view::npos) {
-            const std::string_view rawName = Trim(param.substr(0, equals));
-            paramName.resize(rawName.size());
-            std::transform(rawName.begin(), rawName.end(), paramName.begin(), Upper);
+            parsed.name = UpperInPlace(head, view, Trim(param.substr(0, equals)));
             value = Trim(param.substr(equals + 1));
         }
-        std::string unquoted;
-        for (char c : value)
-            if (c != '"')
-                unquoted += c;
-        property.params.emplace_back(std::move(paramName), std::move(unquoted));
+        parsed.value = UnquoteInPlace(head, view, value);
+        property.params.push_back(parsed);
     }
 }
 
 } // namespace
+
+// The bytes of the current piece of the card's text from base on: the target of
+// the lines of one property (base 0: its first line and the folds of its head;
+// base after the colon: the continuations of its value).
+class VCardReader::PieceTail final {
+public:
+    PieceTail(PieceArena& text, std::size_t base) : m_text(text), m_base(base) {}
+
+    std::size_t size() const { return m_text.PieceSize() - m_base; }
+    bool empty() const { return size() == 0; }
+    char back() { return m_text.Piece()[m_text.PieceSize() - 1]; }
+    void pop_back() { m_text.PopBack(); }
+    void append(const char* bytes, std::size_t count) { m_text.Append(bytes, count); }
+    void append(const std::string& line, std::size_t from) { m_text.Append(line.data() + from, line.size() - from); }
+
+private:
+    PieceArena& m_text;
+    std::size_t m_base;
+};
+
+VCardReader::KeptProperties::KeptProperties(std::span<const Property> properties)
+{
+    std::size_t size = 0;
+    for (const Property& property : properties) {
+        size += property.group.size() + property.name.size() + property.value.size();
+        for (const Param& param : property.params)
+            size += param.name.size() + param.value.size();
+    }
+    m_text = std::make_unique_for_overwrite<char[]>(size);
+    char* at = m_text.get();
+    const auto copy = [&at](std::string_view text) -> std::string_view {
+        if (text.empty())
+            return {};
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+        return {at - text.size(), text.size()};
+    };
+    m_properties.reserve(properties.size());
+    for (const Property& property : properties) {
+        Property kept;
+        kept.group = copy(property.group);
+        kept.name = copy(property.name);
+        kept.value = copy(property.value);
+        kept.params.reserve(property.params.size());
+        for (const Param& param : property.params)
+            kept.params.push_back({copy(param.name), copy(param.value)});
+        m_properties.push_back(std::move(kept));
+    }
+}
 
 VCardReader::VCardReader(std::istream& in, CharsetConverter convert, std::size_t window)
     : m_input(in, window), m_convert(std::move(convert))
@@ -107,6 +190,13 @@ VCardReader::VCardReader(std::istream& in, CharsetConverter convert, std::size_t
 
 std::size_t VCardReader::HeadPartEnd(std::string_view head, std::size_t at)
 {
+    if (at >= head.size())
+        return at;
+    const std::string_view rest = head.substr(at);
+    const char* semicolon = Find(rest, ';');
+    const std::size_t plain = semicolon != nullptr ? static_cast<std::size_t>(semicolon - rest.data()) : rest.size();
+    if (Find(rest.substr(0, plain), '"') == nullptr)
+        return at + plain;
     bool quoted = false;
     while (at < head.size() && (quoted || head[at] != ';')) {
         if (head[at] == '"')
@@ -155,14 +245,15 @@ bool VCardReader::LooksLikeVCard(std::string_view head)
 
 // ---- physical lines ----------------------------------------------------------
 
-bool VCardReader::ReadRawLine(std::string* target)
+template <typename Target>
+bool VCardReader::ReadRawLine(Target* target)
 {
-    if (!m_input.Ensure(1))
+    if (!HasInput())
         return false;
     char last = '\0';
     char beforeLast = '\0';
     for (;;) {
-        if (!m_input.Ensure(1))
+        if (!HasInput())
             break;
         const char* data = m_input.Data();
         const std::size_t available = m_input.Available();
@@ -208,7 +299,8 @@ const std::string* VCardReader::PeekLine()
     return &m_pending;
 }
 
-bool VCardReader::ReadLine(std::string* target, bool dropFirst)
+template <typename Target>
+bool VCardReader::ReadLine(Target* target, bool dropFirst)
 {
     if (m_hasPending) {
         m_hasPending = false;
@@ -217,7 +309,7 @@ bool VCardReader::ReadLine(std::string* target, bool dropFirst)
             target->append(m_pending, dropFirst && !m_pending.empty() ? 1 : 0);
         return true;
     }
-    if (dropFirst && m_input.Ensure(1)) {
+    if (dropFirst && HasInput()) {
         m_input.Skip(1);
         ++m_bytesRead;
     }
@@ -228,7 +320,7 @@ int VCardReader::PeekByte()
 {
     if (m_hasPending)
         return m_pending.empty() ? '\n' : static_cast<unsigned char>(m_pending[0]);
-    if (!m_input.Ensure(1))
+    if (!HasInput())
         return -1;
     return static_cast<unsigned char>(m_input.Data()[0]);
 }
@@ -237,57 +329,61 @@ int VCardReader::PeekByte()
 
 VCardReader::LineKind VCardReader::ReadProperty(Property& property)
 {
-    property.group.clear();
+    property.group = {};
     property.params.clear();
-    property.value.clear();
+    property.value = {};
     std::size_t colon = std::string::npos;
     for (;;) {
-        m_line.clear();
+        m_text.BeginPiece();
         m_lineStart = Consumed();
-        if (!ReadLine(&m_line, false))
+        PieceTail line(m_text, 0);
+        if (!ReadLine(&line, false))
             return LineKind::EndOfInput;
-        if (IsBlank(m_line))
+        if (IsBlank({m_text.Piece(), m_text.PieceSize()}))
             continue;
         // The name and parameters may themselves be folded.
-        colon = FindValueStart(m_line);
+        colon = FindValueStart({m_text.Piece(), m_text.PieceSize()});
         while (colon == std::string::npos && IsFold(PeekByte())) {
-            ReadLine(&m_line, m_version != 21);
-            colon = FindValueStart(m_line);
+            ReadLine(&line, m_version != 21);
+            colon = FindValueStart({m_text.Piece(), m_text.PieceSize()});
         }
         if (colon != std::string::npos) {
-            ParseHead(std::string_view(m_line).substr(0, colon), property);
+            ParseHead(m_text.Piece(), colon, property);
             if (!property.name.empty() && IsName(property.name) && IsName(property.group))
                 break;
             // Not a name a writer can have meant: the line and its folds are passed over.
-            property.group.clear();
+            property.group = {};
             property.params.clear();
             ReadContinuations(nullptr, false, false);
         }
         // A line that is no property (stray text between or inside cards).
     }
-    const std::string_view firstValue = std::string_view(m_line).substr(colon + 1);
+    const std::size_t valueStart = colon + 1;
+    const std::string_view firstValue(m_text.Piece() + valueStart, m_text.PieceSize() - valueStart);
 
+    // The name and parameters stay where they are even if the value's piece moves on.
     const std::string_view name = property.name;
     if (name == "BEGIN" || name == "END") {
         if (EqualsNoCase(Trim(firstValue), "VCARD"))
             return name == "BEGIN" ? LineKind::Begin : LineKind::End;
     }
 
-    const std::string encoding = vcardfields::Encoding(property);
-    const bool quotedPrintable = encoding == "QUOTED-PRINTABLE";
-    const bool base64Lines = m_version == 21 && (encoding == "BASE64" || encoding == "B");
-    if (IsSkipped(property.name)) {
+    const vcardvalue::Transfer transfer =
+        property.params.empty() ? vcardvalue::Transfer::None : vcardvalue::TransferOf(property);
+    const bool quotedPrintable = transfer == vcardvalue::Transfer::QuotedPrintable;
+    const bool base64Lines = m_version == 21 && transfer == vcardvalue::Transfer::Base64;
+    if (IsSkipped(name)) {
         const bool emptyValue = IsBlank(firstValue);
         ReadContinuations(nullptr, quotedPrintable, base64Lines);
-        CountSkipped(property.name);
+        CountSkipped(name);
         // The value is not kept; only whether there was one (an AGENT without one
         // holds its card on the lines after it).
-        if (!emptyValue)
-            property.value.push_back('-');
+        property.value = emptyValue ? std::string_view() : std::string_view("-");
         return LineKind::Skipped;
     }
-    property.value.assign(firstValue);
-    ReadContinuations(&property.value, quotedPrintable, base64Lines);
+    PieceTail value(m_text, valueStart);
+    ReadContinuations(&value, quotedPrintable, base64Lines);
+    property.value = {m_text.Piece() + valueStart, m_text.PieceSize() - valueStart};
     return LineKind::Property;
 }
 
@@ -299,7 +395,7 @@ bool VCardReader::IsFold(int byte)
 // Appends the physical lines that continue the value just begun: folded lines,
 // lines after a quoted-printable soft line break, and the unfolded base64 lines
 // of version 2.1 (which end at a blank line). target nullptr drops them.
-void VCardReader::ReadContinuations(std::string* target, bool quotedPrintable, bool base64Lines)
+void VCardReader::ReadContinuations(PieceTail* target, bool quotedPrintable, bool base64Lines)
 {
     for (;;) {
         const int next = PeekByte();
@@ -327,7 +423,7 @@ void VCardReader::ReadContinuations(std::string* target, bool quotedPrintable, b
             if (line == nullptr)
                 return;
             if (IsBlank(*line)) {
-                ReadLine(nullptr, false); // the blank line that ends the value
+                ReadLine(static_cast<PieceTail*>(nullptr), false); // the blank line that ends the value
                 return;
             }
             if (line->find(':') != std::string::npos)
@@ -352,10 +448,9 @@ void VCardReader::CountSkipped(std::string_view name)
 // The card an AGENT of version 2.1 holds on the lines after it, up to its END.
 std::size_t VCardReader::SkipNestedCard()
 {
-    Property property;
     std::size_t depth = 1;
     while (depth > 0) {
-        switch (ReadProperty(property)) {
+        switch (ReadProperty(m_outside)) {
         case LineKind::Begin: ++depth; break;
         case LineKind::End: --depth; break;
         case LineKind::EndOfInput: return depth;
@@ -371,12 +466,12 @@ bool VCardReader::ReadCard(CPerson& person)
 {
     for (;;) {
         person.Clear();
+        m_text.Clear();
         std::size_t cardStart = m_lineStart; // of the BEGIN that interrupted the last card
         if (!m_pendingBegin) {
-            Property outside;
             LineKind kind;
             do
-                kind = ReadProperty(outside);
+                kind = ReadProperty(m_outside);
             while (kind != LineKind::Begin && kind != LineKind::EndOfInput);
             if (kind == LineKind::EndOfInput)
                 return false;
@@ -430,8 +525,10 @@ bool VCardReader::ReadCard(CPerson& person)
             }
             content = true;
             if (kind == LineKind::Property) {
+                m_text.KeepPiece();
                 if (m_layout != nullptr)
-                    m_layout->lines.push_back({line, property.group, property.name, 0, false});
+                    m_layout->lines.push_back({line, std::string(property.group), std::string(property.name), 0,
+                                               false, false});
                 ++used;
             }
         }
@@ -440,28 +537,33 @@ bool VCardReader::ReadCard(CPerson& person)
         // BEGIN, VERSION and END alone are no contact.
         if (!content)
             continue;
-        if (m_layout != nullptr) {
-            m_layout->version = m_version;
-            std::vector<std::uint32_t> fields(used, 0);
-            vcardfields::Place({m_card.data(), used}, m_convert, person, &fields);
-            m_cardSize = used;
-            bool seenName = false;
-            for (std::size_t i = 0; i < used; ++i) {
-                const Property& property = m_card[i];
-                CardLayout::Line& line = m_layout->lines[i];
-                line.fields = fields[i];
-                line.composedName = property.name == "FN" && vcardfields::IsComposedName(property);
-                line.preferred = vcardfields::IsPreferred(property);
-                if (property.name == "UID" && m_layout->uid.empty())
-                    m_layout->uid = vcardfields::Text(property, m_convert);
-                if (property.name == "N" && !seenName)
-                    m_layout->nameTitles = vcardfields::NameTitles(property, m_convert);
-                seenName = seenName || property.name == "N";
-            }
-        } else {
-            vcardfields::Place({m_card.data(), used}, m_convert, person);
-        }
+        Place(person, used);
         return true;
+    }
+}
+
+void VCardReader::Place(CPerson& person, std::size_t used)
+{
+    const std::span<const Property> card(m_card.data(), used);
+    if (m_layout == nullptr) {
+        vcardfields::Place(card, m_convert, person);
+        return;
+    }
+    m_layout->version = m_version;
+    vcardfields::Place(card, m_convert, person, &m_fields);
+    m_cardSize = used;
+    bool seenName = false;
+    for (std::size_t i = 0; i < used; ++i) {
+        const Property& property = card[i];
+        CardLayout::Line& line = m_layout->lines[i];
+        line.fields = m_fields[i];
+        line.composedName = property.name == "FN" && vcardfields::IsComposedName(property);
+        line.preferred = vcardfields::IsPreferred(property);
+        if (property.name == "UID" && m_layout->uid.empty())
+            m_layout->uid = vcardfields::Text(property, m_convert);
+        if (property.name == "N" && !seenName)
+            m_layout->nameTitles = vcardfields::NameTitles(property, m_convert);
+        seenName = seenName || property.name == "N";
     }
 }
 

@@ -8,11 +8,13 @@
 
 #include "model/csvparser.h"
 #include "model/person.h"
+#include "model/piecearena.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,12 +61,36 @@ public:
     // BEGIN:VCARD after an optional byte-order mark and blank lines.
     static bool LooksLikeVCard(std::string_view head);
 
-    // One content line, split but not yet decoded.
+    // One parameter of a content line.
+    struct Param {
+        std::string_view name;  // upper case, "" when bare
+        std::string_view value; // as written, without its quotes
+    };
+    // One content line, split but not yet decoded. The views are into the text
+    // of the card the reader last read (valid until the next ReadCard).
     struct Property {
-        std::string group; // "item1" of item1.EMAIL, as written
-        std::string name;  // upper case
-        std::vector<std::pair<std::string, std::string>> params; // upper-case name ("" when bare), raw value
-        std::string value; // raw, unfolded
+        std::string_view group; // "item1" of item1.EMAIL, as written
+        std::string_view name;  // upper case
+        std::vector<Param> params;
+        std::string_view value; // raw, unfolded
+    };
+    // Properties with their own copy of the text they view, for a caller that
+    // keeps them past the next read.
+    class KeptProperties final {
+    public:
+        KeptProperties() = default;
+        explicit KeptProperties(std::span<const Property> properties);
+        KeptProperties(KeptProperties&&) noexcept = default;
+        KeptProperties& operator=(KeptProperties&&) noexcept = default;
+        KeptProperties(const KeptProperties&) = delete;
+        KeptProperties& operator=(const KeptProperties&) = delete;
+
+        const Property& operator[](std::size_t index) const { return m_properties[index]; }
+        std::size_t size() const { return m_properties.size(); }
+
+    private:
+        std::unique_ptr<char[]> m_text;
+        std::vector<Property> m_properties;
     };
 
     // Bytes [begin, end) of the input (a byte-order mark counts).
@@ -117,18 +143,28 @@ public:
 private:
     enum class LineKind { Property, Skipped, Begin, End, EndOfInput };
 
-    // Physical lines, with one line of look-ahead.
-    bool ReadRawLine(std::string* target);
+    // Physical lines, with one line of look-ahead. A target takes the line's
+    // bytes (the current piece of the card's text, or the look-ahead line);
+    // nullptr drops them.
+    template <typename Target>
+    bool ReadRawLine(Target* target);
     const std::string* PeekLine();
-    bool ReadLine(std::string* target, bool dropFirst);
+    template <typename Target>
+    bool ReadLine(Target* target, bool dropFirst);
     int PeekByte();
     static bool IsFold(int byte);
+    // Whether a byte is there to read (the window is refilled only when empty).
+    bool HasInput() { return m_input.Available() > 0 || m_input.Ensure(1); }
 
+    class PieceTail;
     LineKind ReadProperty(Property& property);
-    void ReadContinuations(std::string* target, bool quotedPrintable, bool base64Lines);
+    void ReadContinuations(PieceTail* target, bool quotedPrintable, bool base64Lines);
     void CountSkipped(std::string_view name);
     // The depth of nesting the input ended inside of (0 when the nested card closed).
     std::size_t SkipNestedCard();
+    // Places the card's first used properties in person and, with a layout,
+    // tells it which fields each line filled.
+    void Place(CPerson& person, std::size_t used);
     // Bytes consumed so far, not counting the line looked ahead at.
     std::size_t Consumed() const { return m_bytesRead - (m_hasPending ? m_pendingBytes : 0); }
 
@@ -138,7 +174,6 @@ private:
     int m_version = 21; // of the card being read: 21, 30 or 40
     bool m_pendingBegin = false;
     bool m_stopped = false;
-    std::string m_line;
     bool m_hasPending = false;
     std::string m_pending;
     char m_pendingLast = '\0';
@@ -146,7 +181,11 @@ private:
     std::size_t m_lineStart = 0; // where the property ReadProperty last read begins
     CardLayout* m_layout = nullptr;
     char m_lastByte = '\0'; // the last byte of the last physical line read, before its line break
+    // The card's content lines, unfolded, one piece each: the properties view them.
+    PieceArena m_text;
     std::vector<Property> m_card;
     std::size_t m_cardSize = 0; // the properties of m_card the last card filled
+    Property m_outside;         // a line read outside a card, or in a nested one
+    std::vector<std::uint32_t> m_fields; // of each property, with a layout
     std::vector<std::pair<std::string, std::size_t>> m_skipped;
 };

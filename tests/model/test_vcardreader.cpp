@@ -281,6 +281,34 @@ TEST(VCardFuzzRegressions, ReadTheSameAndRoundTrip)
     EXPECT_GT(checked, 0);
 }
 
+TEST(VCardLayout, KeptPropertiesOutliveTheReader)
+{
+    // Long enough for the card's text to move to larger blocks while it is read.
+    const std::string note(5000, 'n');
+    VCardReader::KeptProperties kept;
+    {
+        std::istringstream in(Card("item1.EMAIL;TYPE=\"home,work\";x-Own=\"a;b\":a@b\r\nNOTE:" + note + "\r\n"),
+                              std::ios::binary);
+        VCardReader reader(in);
+        VCardReader::CardLayout layout;
+        reader.SetLayout(&layout);
+        CPerson person;
+        ASSERT_TRUE(reader.ReadCard(person));
+        kept = VCardReader::KeptProperties(reader.CardProperties());
+    }
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].group, "item1");
+    EXPECT_EQ(kept[0].name, "EMAIL");
+    ASSERT_EQ(kept[0].params.size(), 2u);
+    EXPECT_EQ(kept[0].params[0].name, "TYPE");
+    EXPECT_EQ(kept[0].params[0].value, "home,work");
+    EXPECT_EQ(kept[0].params[1].name, "X-OWN");
+    EXPECT_EQ(kept[0].params[1].value, "a;b");
+    EXPECT_EQ(kept[0].value, "a@b");
+    EXPECT_EQ(kept[1].name, "NOTE");
+    EXPECT_EQ(kept[1].value, note);
+}
+
 TEST(VCardProgress, AskedEveryThousandCardsAndStopsWhenTold)
 {
     std::string text;

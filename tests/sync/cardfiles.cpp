@@ -13,10 +13,7 @@ namespace synctest {
 std::string CardWithUid(const CPerson& person, const std::string& uid)
 {
     std::string card;
-    vcardwriter::AppendCard(person, card);
-    const std::size_t start = card.find("\r\nUID:") + 2;
-    const std::size_t end = card.find("\r\n", start);
-    card.replace(start, end - start, "UID:" + uid);
+    vcardwriter::AppendCard(person, uid, card);
     return card;
 }
 

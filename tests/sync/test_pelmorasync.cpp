@@ -8,12 +8,10 @@
 
 #include "support/persontesthelpers.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <algorithm>
-#include <functional>
 
 using namespace synctest;
 
@@ -118,16 +116,8 @@ std::string FileOf(const QString& folder, const std::string& uid)
     return card == cards.end() ? std::string() : card->second;
 }
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
+// How long the timed mirror may take to write or take in a change.
+constexpr int kTimedPassTimeoutMs = 15000;
 
 // The rig with a Pelmora on the pc's folder, holding Anna and Bert, who are on
 // the server and the phone already.
@@ -417,7 +407,8 @@ TEST_F(PelmoraSyncTimed, WritesAndTakesInByItselfBetweenSyncs)
 {
     m_pelmora->Document().AddContact(Anna());
     m_pelmora->Document().AddContact(Bert());
-    ASSERT_TRUE(WaitUntil([&] { return ReadFolder(m_pc->Folder()).size() == 2; })) << "the cards were not written";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFolder(m_pc->Folder()).size() == 2; }, kTimedPassTimeoutMs))
+        << "the cards were not written";
     const std::string anna = m_pelmora->UidAt(0);
     Sync(*m_pc);
     EXPECT_TRUE(ServerHas(anna));
@@ -426,7 +417,8 @@ TEST_F(PelmoraSyncTimed, WritesAndTakesInByItselfBetweenSyncs)
     ASSERT_TRUE(WriteCardFile(m_phone->Folder(), anna, PhoneCard(anna)));
     Sync(*m_phone);
     Sync(*m_pc);
-    EXPECT_TRUE(WaitUntil([&] { return m_pelmora->ContactWithUid(anna) == AnnaAsThePhoneHasHer(); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pelmora->ContactWithUid(anna) == AnnaAsThePhoneHasHer(); },
+                                 kTimedPassTimeoutMs))
         << "the phone's change did not come in";
 }
 

@@ -24,7 +24,6 @@ public:
     SyncDevice(const QString& home, const ReadmeSync& readme, const CardDavServer& server);
 
     const QString& Error() const { return m_error; }
-    const QString& Home() const { return m_home; }
     // The folder the configuration pairs with the server.
     const QString& Folder() const { return m_folder; }
 

@@ -8,12 +8,9 @@
 
 #include "support/persontesthelpers.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <algorithm>
-#include <functional>
 
 using namespace synctest;
 
@@ -111,23 +108,8 @@ bool HasProperty(const std::string& card, const QString& name, const QString& va
     return false;
 }
 
-std::string FileOf(const QString& folder, const std::string& uid)
-{
-    const auto cards = ReadFolder(folder);
-    const auto card = cards.find(QString::fromStdString(uid) + QStringLiteral(".vcf"));
-    return card == cards.end() ? std::string() : card->second;
-}
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
+// How long the timed mirror may take to write or take in a change.
+constexpr int kTimedPassTimeoutMs = 15000;
 
 // The rig with a Pelmora on the pc's folder, holding Anna and Bert, who are on
 // the server and the phone already.
@@ -175,11 +157,11 @@ protected:
 TEST_F(PelmoraSync, AContactAddedInPelmoraIsOnTheServerAndThePhoneAfterASync)
 {
     // SetUp added Anna and Bert and synced once.
-    EXPECT_FALSE(FileOf(m_pc->Folder(), m_anna).empty()) << "named <UID>.vcf";
+    EXPECT_FALSE(ReadCardFile(m_pc->Folder(), m_anna).empty()) << "named <UID>.vcf";
     EXPECT_TRUE(ServerHas(m_anna));
     EXPECT_TRUE(ServerHas(m_bert));
-    EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), m_anna)), std::vector<CPerson>{Anna()});
-    EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), m_bert)), std::vector<CPerson>{Bert()});
+    EXPECT_EQ(ReadPersons(ReadCardFile(m_phone->Folder(), m_anna)), std::vector<CPerson>{Anna()});
+    EXPECT_EQ(ReadPersons(ReadCardFile(m_phone->Folder(), m_bert)), std::vector<CPerson>{Bert()});
 
     CPerson carla = MakePerson({{CPerson::FirstName, "Carla"}, {CPerson::Email, "carla@example.org"}});
     m_pelmora->Document().AddContact(carla);
@@ -191,7 +173,7 @@ TEST_F(PelmoraSync, AContactAddedInPelmoraIsOnTheServerAndThePhoneAfterASync)
     const std::vector<CPerson> onServer = ServerPersons();
     EXPECT_NE(std::find(onServer.begin(), onServer.end(), carla), onServer.end());
     Sync(*m_phone);
-    EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), uid)), std::vector<CPerson>{carla});
+    EXPECT_EQ(ReadPersons(ReadCardFile(m_phone->Folder(), uid)), std::vector<CPerson>{carla});
 
     // The password is never written down: vdirsyncer asks the keyring for it, by
     // the attributes the README stores it under.
@@ -217,7 +199,7 @@ TEST_F(PelmoraSync, AChangeOnThePhoneReachesPelmoraFieldByFieldAndPelmoraKeepsTh
     // An edit in Pelmora rewrites the values it changed and keeps every other
     // line of the card as the folder had it: those it has no field for, and its
     // own lines that still hold what they held, parameters and groups too.
-    const QStringList before = ContentLines(FileOf(m_pc->Folder(), m_anna));
+    const QStringList before = ContentLines(ReadCardFile(m_pc->Folder(), m_anna));
     QStringList untouched;
     for (const QString& line : before)
         if (!line.startsWith(QLatin1String("NOTE")))
@@ -232,7 +214,7 @@ TEST_F(PelmoraSync, AChangeOnThePhoneReachesPelmoraFieldByFieldAndPelmoraKeepsTh
     edited.SetField(CPerson::Pager, "555 0777");
     m_pelmora->Document().ReplaceContact(*m_pelmora->Document().FindSyncContact(m_anna), edited);
     m_pelmora->Reconcile();
-    const QStringList after = ContentLines(FileOf(m_pc->Folder(), m_anna));
+    const QStringList after = ContentLines(ReadCardFile(m_pc->Folder(), m_anna));
     for (const QString& line : untouched)
         EXPECT_TRUE(after.contains(line)) << line.toStdString() << " is gone from\n" << after.join('\n').toStdString();
     EXPECT_TRUE(after.contains(QStringLiteral("NOTE:edited in Pelmora"))) << after.join('\n').toStdString();
@@ -240,7 +222,7 @@ TEST_F(PelmoraSync, AChangeOnThePhoneReachesPelmoraFieldByFieldAndPelmoraKeepsTh
 
     Sync(*m_pc);
     Sync(*m_phone);
-    const std::string onPhone = FileOf(m_phone->Folder(), m_anna);
+    const std::string onPhone = ReadCardFile(m_phone->Folder(), m_anna);
     EXPECT_TRUE(HasProperty(onPhone, QStringLiteral("NOTE"), QStringLiteral("edited in Pelmora"))) << onPhone;
     EXPECT_TRUE(HasProperty(onPhone, QStringLiteral("TEL"), QStringLiteral("555 0777"))) << onPhone;
     EXPECT_TRUE(HasProperty(onPhone, QStringLiteral("BDAY"), QStringLiteral("1980-04-01"))) << onPhone;
@@ -259,12 +241,12 @@ TEST_P(PelmoraSyncDelete, ReachesTheOtherSide)
     if (GetParam() == DeletedIn::Pelmora) {
         m_pelmora->Document().RemoveContact(*m_pelmora->Document().FindSyncContact(m_bert));
         m_pelmora->Reconcile();
-        EXPECT_TRUE(FileOf(m_pc->Folder(), m_bert).empty());
+        EXPECT_TRUE(ReadCardFile(m_pc->Folder(), m_bert).empty());
         Sync(*m_pc);
         EXPECT_FALSE(ServerHas(m_bert));
         Sync(*m_phone);
     } else {
-        ASSERT_TRUE(QFile::remove(QDir(m_phone->Folder()).filePath(QString::fromStdString(m_bert) + QStringLiteral(".vcf"))));
+        ASSERT_TRUE(QFile::remove(CardPath(m_phone->Folder(), m_bert)));
         Sync(*m_phone);
         EXPECT_FALSE(ServerHas(m_bert));
         Sync(*m_pc);
@@ -321,7 +303,7 @@ TEST_F(PelmoraSync, AChangeOnBothSidesKeepsBothVersionsOneAsTheConflictCopy)
     EXPECT_NE(std::find(onServer.begin(), onServer.end(), inPelmora), onServer.end());
     EXPECT_NE(std::find(onServer.begin(), onServer.end(), *copy), onServer.end());
     EXPECT_EQ(ReadFolder(m_phone->Folder()).size(), 3u);
-    EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), m_anna)), std::vector<CPerson>{inPelmora});
+    EXPECT_EQ(ReadPersons(ReadCardFile(m_phone->Folder(), m_anna)), std::vector<CPerson>{inPelmora});
 }
 
 // Which side's version the user keeps of a contact changed on both sides
@@ -353,7 +335,7 @@ TEST_P(PelmoraSyncBothChanged, BetweenTwoSyncsIsReportedAndSettledAsTheReadmeSay
     m_pelmora->Reconcile();
     EXPECT_EQ(m_pelmora->ContactWithUid(m_anna), inPelmora);
     EXPECT_EQ(m_pelmora->ContactWithUid(m_bert), bertOnPhone);
-    EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), m_anna)), std::vector<CPerson>{onPhone});
+    EXPECT_EQ(ReadPersons(ReadCardFile(m_phone->Folder(), m_anna)), std::vector<CPerson>{onPhone});
 
     // The README: delete the version you do not want, then sync.
     const CPerson kept = GetParam() == Keep::ThePhones ? onPhone : inPelmora;
@@ -363,7 +345,7 @@ TEST_P(PelmoraSyncBothChanged, BetweenTwoSyncsIsReportedAndSettledAsTheReadmeSay
         Sync(*m_pc);
         m_pelmora->Reconcile();
     } else {
-        ASSERT_TRUE(QFile::remove(QDir(m_phone->Folder()).filePath(QString::fromStdString(m_anna) + QStringLiteral(".vcf"))));
+        ASSERT_TRUE(QFile::remove(CardPath(m_phone->Folder(), m_anna)));
         Sync(*m_phone);
         Sync(*m_pc);
     }
@@ -371,7 +353,7 @@ TEST_P(PelmoraSyncBothChanged, BetweenTwoSyncsIsReportedAndSettledAsTheReadmeSay
     Sync(*m_phone);
     EXPECT_EQ(m_pelmora->ContactWithUid(m_anna), kept);
     EXPECT_EQ(m_pelmora->Contacts().size(), 2u);
-    EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), m_anna)), std::vector<CPerson>{kept});
+    EXPECT_EQ(ReadPersons(ReadCardFile(m_phone->Folder(), m_anna)), std::vector<CPerson>{kept});
     EXPECT_EQ(ReadFolder(m_phone->Folder()).size(), 2u);
 }
 
@@ -403,7 +385,7 @@ TEST_F(PelmoraSync, APhoneCardWhoseUidCannotNameAFileIsEditedInItsOwnFile)
         EXPECT_TRUE(after.contains(name)) << name.toStdString() << " was renamed";
     Sync(*m_pc);
     Sync(*m_phone);
-    EXPECT_EQ(ReadPersons(FileOf(m_phone->Folder(), "carla")), std::vector<CPerson>{edited});
+    EXPECT_EQ(ReadPersons(ReadCardFile(m_phone->Folder(), "carla")), std::vector<CPerson>{edited});
     EXPECT_EQ(ReadFolder(m_phone->Folder()).size(), 3u);
 }
 
@@ -417,7 +399,8 @@ TEST_F(PelmoraSyncTimed, WritesAndTakesInByItselfBetweenSyncs)
 {
     m_pelmora->Document().AddContact(Anna());
     m_pelmora->Document().AddContact(Bert());
-    ASSERT_TRUE(WaitUntil([&] { return ReadFolder(m_pc->Folder()).size() == 2; })) << "the cards were not written";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFolder(m_pc->Folder()).size() == 2; }, kTimedPassTimeoutMs))
+        << "the cards were not written";
     const std::string anna = m_pelmora->UidAt(0);
     Sync(*m_pc);
     EXPECT_TRUE(ServerHas(anna));
@@ -426,7 +409,8 @@ TEST_F(PelmoraSyncTimed, WritesAndTakesInByItselfBetweenSyncs)
     ASSERT_TRUE(WriteCardFile(m_phone->Folder(), anna, PhoneCard(anna)));
     Sync(*m_phone);
     Sync(*m_pc);
-    EXPECT_TRUE(WaitUntil([&] { return m_pelmora->ContactWithUid(anna) == AnnaAsThePhoneHasHer(); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pelmora->ContactWithUid(anna) == AnnaAsThePhoneHasHer(); },
+                                 kTimedPassTimeoutMs))
         << "the phone's change did not come in";
 }
 

@@ -26,7 +26,6 @@ public:
     WindowlessPelmora& operator=(const WindowlessPelmora&) = delete;
 
     CPelmoraDoc& Document() { return m_document; }
-    FolderSync& Mirror() { return *m_sync; }
     const std::vector<CPerson>& Contacts() const { return m_document.m_arrPersons; }
 
     // A whole pass of the mirror, now.

@@ -395,15 +395,14 @@ void CPelmoraDoc::ReportStatus(const QString& text) const
 
 bool CPelmoraDoc::OnOpenDocument(const QString& path, QString* error)
 {
-    const bool syncing = IsSyncing();
     if (!Document::OnOpenDocument(path, error))
         return false;
     // Steps taken on another file's contacts cannot be undone in these.
     m_undo.clear();
     SetModifiedFlag(false);
+    // The sync of these contacts, if any, begins with its first pass, which must
+    // hear from BeginSync whether their identities are known.
     m_syncOn = false;
-    if (syncing)
-        BeginSync();
     return true;
 }
 

@@ -500,4 +500,24 @@ TEST_F(FolderSyncTest, ChangesOnEitherSideArriveByThemselves)
     QTRY_VERIFY_WITH_TIMEOUT(!m_sync->IsPending(), 3000);
 }
 
+// File > Open of a data file in the running program: the document is the same,
+// its sync starts again with the file's folder.
+TEST_F(FolderSyncTest, AFileOpenedInTheSameDocumentWithoutItsSideFileFindsItsCardsAgain)
+{
+    Mirror({Named("Anna Rossi"), Named("Bruno Neri")});
+    const std::vector<SyncIdentity> identities = m_doc->SyncIdentities();
+    ASSERT_TRUE(m_doc->OnSaveDocument(DataFile()));
+    ASSERT_TRUE(QFile::remove(CPelmoraDoc::SideFilePath(DataFile())));
+
+    m_sync.reset();
+    ASSERT_TRUE(m_doc->OnOpenDocument(DataFile()));
+    EXPECT_FALSE(m_doc->IsModified()) << "nothing changed by opening";
+    StartSync();
+    m_sync->ReconcileNow();
+    EXPECT_EQ(Persons().size(), 2u) << "no contact doubled";
+    EXPECT_EQ(Cards().size(), 2u);
+    EXPECT_EQ(m_doc->SyncIdentities()[0].uid, identities[0].uid);
+    EXPECT_EQ(m_doc->SyncIdentities()[1].uid, identities[1].uid);
+}
+
 } // namespace

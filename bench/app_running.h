@@ -13,6 +13,7 @@
 #include "qtbenchmain.h"
 
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 
 namespace benchdata {
@@ -44,6 +45,37 @@ struct RunningProgram {
         for (CPerson& person : persons)
             person = maker.Make();
         return persons;
+    }
+
+    int RowCount() const { return app.GetView()->List().GetItemCount(); }
+
+    // The last step taken back, timed, and done again untimed before the next
+    // round; the list must have rowsAfter rows once it is taken back.
+    void TimeUndo(benchmark::State& state, int rowsAfter)
+    {
+        CPelmoraDoc& doc = *app.Document();
+        for (auto _ : state) {
+            doc.OnUndo();
+            state.PauseTiming();
+            if (RowCount() != rowsAfter)
+                state.SkipWithError("rows not following the undo");
+            doc.OnRedo();
+            state.ResumeTiming();
+        }
+    }
+    // The last step taken back untimed, and done again, timed; the list must
+    // have rowsAfter rows once it is done again.
+    void TimeRedo(benchmark::State& state, int rowsAfter)
+    {
+        CPelmoraDoc& doc = *app.Document();
+        for (auto _ : state) {
+            state.PauseTiming();
+            doc.OnUndo();
+            state.ResumeTiming();
+            doc.OnRedo();
+            if (RowCount() != rowsAfter)
+                state.SkipWithError("rows not following the redo");
+        }
     }
 };
 

@@ -28,21 +28,12 @@ struct Synced : benchdata::RunningProgram {
         if (RowCount() != kContacts / 2 + 1000)
             std::abort();
     }
-    int RowCount() { return app.GetView()->List().GetItemCount(); }
 };
 
 void BM_SyncStepRedo(benchmark::State& state)
 {
     Synced synced;
-    CPelmoraDoc& doc = *synced.app.Document();
-    for (auto _ : state) {
-        state.PauseTiming();
-        doc.OnUndo();
-        state.ResumeTiming();
-        doc.OnRedo();
-        if (synced.RowCount() != kContacts / 2 + 1000)
-            state.SkipWithError("rows not following");
-    }
+    synced.TimeRedo(state, kContacts / 2 + 1000);
     state.SetItemsProcessed(state.iterations() * (kContacts / 2 + 2000));
 }
 BENCHMARK(BM_SyncStepRedo)->Unit(benchmark::kMillisecond);
@@ -50,15 +41,7 @@ BENCHMARK(BM_SyncStepRedo)->Unit(benchmark::kMillisecond);
 void BM_SyncStepUndo(benchmark::State& state)
 {
     Synced synced;
-    CPelmoraDoc& doc = *synced.app.Document();
-    for (auto _ : state) {
-        doc.OnUndo();
-        state.PauseTiming();
-        if (synced.RowCount() != kContacts)
-            state.SkipWithError("rows not following");
-        doc.OnRedo();
-        state.ResumeTiming();
-    }
+    synced.TimeUndo(state, kContacts);
     state.SetItemsProcessed(state.iterations() * (kContacts / 2 + 2000));
 }
 BENCHMARK(BM_SyncStepUndo)->Unit(benchmark::kMillisecond);

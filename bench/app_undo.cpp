@@ -18,15 +18,7 @@ struct Running : benchdata::RunningProgram {
 void BM_UndoImport(benchmark::State& state)
 {
     Running running;
-    CPelmoraDoc& doc = *running.app.Document();
-    for (auto _ : state) {
-        doc.OnUndo();
-        state.PauseTiming();
-        if (running.app.GetView()->List().GetItemCount() != 1000)
-            state.SkipWithError("rows not taken back");
-        doc.OnRedo();
-        state.ResumeTiming();
-    }
+    running.TimeUndo(state, 1000);
     state.SetItemsProcessed(state.iterations() * kContacts);
 }
 BENCHMARK(BM_UndoImport)->Unit(benchmark::kMillisecond);
@@ -34,15 +26,7 @@ BENCHMARK(BM_UndoImport)->Unit(benchmark::kMillisecond);
 void BM_RedoImport(benchmark::State& state)
 {
     Running running;
-    CPelmoraDoc& doc = *running.app.Document();
-    for (auto _ : state) {
-        state.PauseTiming();
-        doc.OnUndo();
-        state.ResumeTiming();
-        doc.OnRedo();
-        if (running.app.GetView()->List().GetItemCount() != 1000 + kContacts)
-            state.SkipWithError("rows not back");
-    }
+    running.TimeRedo(state, 1000 + kContacts);
     state.SetItemsProcessed(state.iterations() * kContacts);
 }
 BENCHMARK(BM_RedoImport)->Unit(benchmark::kMillisecond);

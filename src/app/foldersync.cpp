@@ -16,6 +16,17 @@ namespace {
 // A dialog or menu that puts a pass off is looked at again this soon.
 constexpr std::chrono::milliseconds kGateRetry{300};
 
+// Why the folder cannot be used now, as far as it shows without a write (None: it can).
+FolderSync::Pause UnusableFolder(const QString& path)
+{
+    const VdirFolder folder(path);
+    if (!folder.Exists())
+        return FolderSync::Pause::Gone;
+    if (!folder.IsWritable())
+        return FolderSync::Pause::ReadOnly;
+    return FolderSync::Pause::None;
+}
+
 } // namespace
 
 FolderSync::FolderSync(CPelmoraDoc& document, const QString& folder) : FolderSync(document, folder, Timing{}) {}
@@ -143,13 +154,8 @@ bool FolderSync::RunSlices(std::chrono::steady_clock::time_point deadline)
         const QString error = m_pass->Error();
         m_pass.reset();
         m_changedDuringPass = false;
-        const VdirFolder folder(m_folder);
-        if (!folder.Exists())
-            PauseFor(Pause::Gone);
-        else if (!folder.IsWritable())
-            PauseFor(Pause::ReadOnly);
-        else
-            PauseFor(Pause::WriteFailed, error);
+        const Pause unusable = UnusableFolder(m_folder);
+        PauseFor(unusable != Pause::None ? unusable : Pause::WriteFailed, error);
         return true;
     }
     }
@@ -158,13 +164,8 @@ bool FolderSync::RunSlices(std::chrono::steady_clock::time_point deadline)
 
 bool FolderSync::CheckFolder()
 {
-    const VdirFolder folder(m_folder);
-    if (!folder.Exists()) {
-        PauseFor(Pause::Gone);
-        return false;
-    }
-    if (!folder.IsWritable()) {
-        PauseFor(Pause::ReadOnly);
+    if (const Pause unusable = UnusableFolder(m_folder); unusable != Pause::None) {
+        PauseFor(unusable);
         return false;
     }
     const QString dataFile = m_document.GetPathName();

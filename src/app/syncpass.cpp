@@ -205,7 +205,8 @@ bool SyncPass::WriteOne(const SyncPlan::Write& write)
         return true;
     // A file that changed in the folder since the scan is left for the next pass,
     // which sees the change; writing now would lose it.
-    if (!Unchanged(write.fileName) || (!write.baseFile.empty() && !Unchanged(write.baseFile)))
+    const bool ownBase = write.baseFile == write.fileName;
+    if (!Unchanged(write.fileName) || (!write.baseFile.empty() && !ownBase && !Unchanged(write.baseFile)))
         return true;
     std::string base;
     if (!write.baseFile.empty()) {
@@ -218,7 +219,7 @@ bool SyncPass::WriteOne(const SyncPlan::Write& write)
     const std::string card = vcardmerge::Merge(base, write.person, write.uid);
     // Bytes that are already there are not written again: a sync tool would take
     // the new file time for a change and send the card once more.
-    const bool same = write.fileName == write.baseFile && card == base;
+    const bool same = ownBase && card == base;
     if (!same && !m_folder.Write(FromUtf8(write.fileName), card, &m_error))
         return false;
     Remember(write.fileName, card);
@@ -243,10 +244,11 @@ void SyncPass::Remember(const std::string& fileName, std::string_view bytes)
     const auto state = m_folder.Stat(FromUtf8(fileName));
     if (!state)
         return;
-    m_memory.files[fileName] = {*state, synchash::BytesHash(bytes)};
+    std::string hash = synchash::BytesHash(bytes);
+    m_memory.files[fileName] = {*state, hash};
     // This pass wrote it: a later write in the same pass may stand on it.
     m_seen[fileName] = *state;
-    m_listing[fileName] = synchash::BytesHash(bytes);
+    m_listing[fileName] = std::move(hash);
 }
 
 QString SyncPass::NamesOf(const QStringList& names)

@@ -395,15 +395,14 @@ void CPelmoraDoc::ReportStatus(const QString& text) const
 
 bool CPelmoraDoc::OnOpenDocument(const QString& path, QString* error)
 {
-    const bool syncing = IsSyncing();
     if (!Document::OnOpenDocument(path, error))
         return false;
     // Steps taken on another file's contacts cannot be undone in these.
     m_undo.clear();
     SetModifiedFlag(false);
+    // The sync of these contacts, if any, begins with its first pass, which must
+    // hear from BeginSync whether their identities are known.
     m_syncOn = false;
-    if (syncing)
-        BeginSync();
     return true;
 }
 
@@ -417,8 +416,7 @@ bool CPelmoraDoc::OnSaveDocument(const QString& path, QString* error)
     // hash tells) and the identities are found again from the folder. The
     // document stays modified, so that the next automatic save tries again.
     if (KeepsSyncIdentities() && !WriteSideFile(path, nullptr)) {
-        m_syncChanged = true;
-        SetModifiedFlag(true);
+        MarkSyncChanged();
         return true;
     }
     m_syncChanged = false;
@@ -432,8 +430,8 @@ QString CPelmoraDoc::SideFilePath(const QString& dataPath) { return dataPath + Q
 void CPelmoraDoc::ReadSideFile(std::string_view dataBytes)
 {
     QFile file(SideFilePath(GetPathName()));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return;
+    if (!file.open(QIODevice::ReadOnly))
+        return; // none (sync never on), or not readable: the identities are found again
     const QByteArray text = file.readAll();
     auto side = SyncSideFile::Parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     if (!side || !side->Matches(synchash::BytesHash(dataBytes), m_arrPersons.size()))

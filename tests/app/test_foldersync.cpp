@@ -82,6 +82,26 @@ protected:
         m_status.clear();
     }
 
+    // Two contacts mirrored and saved, then the side file lost; their identities.
+    std::vector<SyncIdentity> MirrorAndLoseTheSideFile()
+    {
+        Mirror({Named("Anna Rossi"), Named("Bruno Neri")});
+        const std::vector<SyncIdentity> identities = m_doc->SyncIdentities();
+        EXPECT_TRUE(m_doc->OnSaveDocument(DataFile()));
+        EXPECT_TRUE(QFile::remove(CPelmoraDoc::SideFilePath(DataFile())));
+        return identities;
+    }
+    // After the data file was opened again: a pass, and no contact is doubled.
+    void ExpectEachContactFoundItsCard(const std::vector<SyncIdentity>& identities)
+    {
+        StartSync();
+        m_sync->ReconcileNow();
+        EXPECT_EQ(Persons().size(), 2u) << "no contact doubled";
+        EXPECT_EQ(Cards().size(), 2u);
+        EXPECT_EQ(m_doc->SyncIdentities()[0].uid, identities[0].uid);
+        EXPECT_EQ(m_doc->SyncIdentities()[1].uid, identities[1].uid);
+    }
+
     std::vector<CPerson>& Persons() { return m_doc->m_arrPersons; }
     std::string FileOf(std::size_t position) { return m_doc->SyncIdentities().at(position).fileName; }
     QString PathOf(const std::string& name) const { return m_folder + QLatin1Char('/') + QString::fromStdString(name); }
@@ -388,18 +408,20 @@ TEST_F(FolderSyncTest, TheMirrorGoesOnAfterARestart)
 
 TEST_F(FolderSyncTest, WithoutItsSideFileEachContactFindsItsCardAgain)
 {
-    Mirror({Named("Anna Rossi"), Named("Bruno Neri")});
-    const std::vector<SyncIdentity> identities = m_doc->SyncIdentities();
-    ASSERT_TRUE(m_doc->OnSaveDocument(DataFile()));
-    ASSERT_TRUE(QFile::remove(CPelmoraDoc::SideFilePath(DataFile())));
-
+    const std::vector<SyncIdentity> identities = MirrorAndLoseTheSideFile();
     Open();
-    StartSync();
-    m_sync->ReconcileNow();
-    EXPECT_EQ(Persons().size(), 2u) << "no contact doubled";
-    EXPECT_EQ(Cards().size(), 2u);
-    EXPECT_EQ(m_doc->SyncIdentities()[0].uid, identities[0].uid);
-    EXPECT_EQ(m_doc->SyncIdentities()[1].uid, identities[1].uid);
+    ExpectEachContactFoundItsCard(identities);
+}
+
+// File > Open of a data file in the running program: the document is the same,
+// its sync starts again with the file's folder.
+TEST_F(FolderSyncTest, AFileOpenedInTheSameDocumentWithoutItsSideFileFindsItsCardsAgain)
+{
+    const std::vector<SyncIdentity> identities = MirrorAndLoseTheSideFile();
+    m_sync.reset();
+    ASSERT_TRUE(m_doc->OnOpenDocument(DataFile()));
+    EXPECT_FALSE(m_doc->IsModified()) << "nothing changed by opening";
+    ExpectEachContactFoundItsCard(identities);
 }
 
 TEST_F(FolderSyncTest, APassWritesInSlicesWhileTheEventLoopGoesOn)

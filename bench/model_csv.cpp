@@ -3,6 +3,7 @@
 #include "model/csvimporter.h"
 #include "model/csvparser.h"
 #include "model/csvpiecesource.h"
+#include "model/memorystream.h"
 #include "model/textdecoder.h"
 
 #include "model_contacts.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <streambuf>
 
 namespace {
 
@@ -60,31 +60,6 @@ const std::string& CsvBytes()
     return bytes;
 }
 
-class MemoryBuffer final : public std::streambuf {
-public:
-    explicit MemoryBuffer(const std::string& bytes)
-    {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-
-protected:
-    // Seekable like a file, so the import can look ahead for its line count.
-    pos_type seekoff(off_type offset, std::ios::seekdir dir, std::ios::openmode) override
-    {
-        char* base = dir == std::ios::beg ? eback() : dir == std::ios::cur ? gptr() : egptr();
-        char* target = base + offset;
-        if (target < eback() || target > egptr())
-            return pos_type(off_type(-1));
-        setg(eback(), target, egptr());
-        return pos_type(target - eback());
-    }
-    pos_type seekpos(pos_type position, std::ios::openmode which) override
-    {
-        return seekoff(off_type(position), std::ios::beg, which);
-    }
-};
-
 std::size_t ImportAll(std::istream& in, std::vector<CPerson>& persons)
 {
     CsvParser parser(in);
@@ -98,7 +73,7 @@ void BM_ImportFromMemory(benchmark::State& state)
 {
     const std::string& bytes = CsvBytes();
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
+        MemoryStreamBuffer buffer(bytes);
         std::istream in(&buffer);
         std::vector<CPerson> persons;
         if (ImportAll(in, persons) != 100000)
@@ -133,7 +108,7 @@ void ImportThroughImporter(benchmark::State& state, const CsvImporter::Sharing& 
 {
     const std::string& bytes = CsvBytes();
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
+        MemoryStreamBuffer buffer(bytes);
         const auto open = [&]() -> std::unique_ptr<std::istream> {
             buffer.pubseekpos(0);
             return DecodedImportStream(std::make_unique<std::istream>(&buffer));
@@ -211,7 +186,7 @@ void BM_CutIntoPieces(benchmark::State& state)
 {
     const std::string& bytes = CsvBytes();
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
+        MemoryStreamBuffer buffer(bytes);
         std::istream in(&buffer);
         CsvPieceSource source(in, {}, ',', CsvImporter::kPieceBytes);
         std::size_t total = 0;
@@ -229,7 +204,7 @@ void BM_ParseOnly(benchmark::State& state)
 {
     const std::string& bytes = CsvBytes();
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
+        MemoryStreamBuffer buffer(bytes);
         std::istream in(&buffer);
         CsvParser parser(in);
         parser.ReadHeader();

@@ -104,15 +104,10 @@ BENCHMARK(BM_ImportFromFile)->Unit(benchmark::kMillisecond);
 // The whole import as the document runs it: the file decoded, the separator
 // looked up, the columns placed by name, the summary kept. Wall time: with threads
 // the calling thread's CPU time would leave out the work of the others.
-void ImportThroughImporter(benchmark::State& state, const CsvImporter::Sharing& sharing, bool dropTimed = false)
+void TimeImports(benchmark::State& state, const CsvImporter::Opener& open, const CsvImporter::Sharing& sharing,
+                 bool dropTimed)
 {
-    const std::string& bytes = CsvBytes();
     for (auto _ : state) {
-        MemoryStreamBuffer buffer(bytes);
-        const auto open = [&]() -> std::unique_ptr<std::istream> {
-            buffer.pubseekpos(0);
-            return DecodedImportStream(std::make_unique<std::istream>(&buffer));
-        };
         CsvImporter::Result result = CsvImporter::Run(open, {}, {}, sharing);
         if (result.persons.size() != 100000)
             state.SkipWithError("wrong number of contacts");
@@ -124,8 +119,19 @@ void ImportThroughImporter(benchmark::State& state, const CsvImporter::Sharing& 
             state.ResumeTiming();
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CsvBytes().size()));
     state.counters["threads"] = sharing.threads;
+}
+
+// The export from memory.
+void ImportThroughImporter(benchmark::State& state, const CsvImporter::Sharing& sharing, bool dropTimed = false)
+{
+    MemoryStreamBuffer buffer(CsvBytes());
+    const auto open = [&buffer]() -> std::unique_ptr<std::istream> {
+        buffer.pubseekpos(0);
+        return DecodedImportStream(std::make_unique<std::istream>(&buffer));
+    };
+    TimeImports(state, open, sharing, dropTimed);
 }
 
 // As the program runs it: as many threads as the machine has cores, at most eight.
@@ -141,19 +147,11 @@ void BM_ImportFileThroughImporter(benchmark::State& state)
     const std::string& bytes = CsvBytes();
     const auto path = std::filesystem::temp_directory_path() / "pelmora_bench_importer.csv";
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const auto open = [&]() -> std::unique_ptr<std::istream> {
+    const auto open = [&path]() -> std::unique_ptr<std::istream> {
         return DecodedImportStream(std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary));
     };
-    for (auto _ : state) {
-        CsvImporter::Result result = CsvImporter::Run(open, {}, {}, CsvImporter::MachineSharing());
-        if (result.persons.size() != 100000)
-            state.SkipWithError("wrong number of contacts");
-        state.PauseTiming();
-        result = {};
-        state.ResumeTiming();
-    }
+    TimeImports(state, open, CsvImporter::MachineSharing(), false);
     std::filesystem::remove(path);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_ImportFileThroughImporter)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,39 +6,33 @@
 // after the user's previous sort. The contacts are loaded from a data file, so
 // that they lie in memory as they do after the program has started.
 
+#include "contactview.h"
 #include "gridlist/gridcategoryset.h"
 #include "model/datafile.h"
-#include "model/pelmoradoc.h"
 #include "model_contacts.h"
 #include "platform/profilestore.h"
 #include "qtbenchmain.h"
 #include "view/contactlistctrl.h"
-#include "view/pelmoraview.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kContacts = 100000;
 
-// The contact view on a document of generated contacts.
-struct BenchView {
-    CPelmoraDoc doc;
-    std::unique_ptr<CPelmoraView> view = std::make_unique<CPelmoraView>();
+// Generated contacts as the program has them after reading its data file.
+std::vector<CPerson> LoadedContacts()
+{
+    std::vector<CPerson> persons;
+    datafile::ReadPersons(datafile::WritePersons(benchdata::ContactMaker().Make(kContacts)), persons);
+    return persons;
+}
 
-    BenchView()
-    {
-        datafile::ReadPersons(datafile::WritePersons(benchdata::ContactMaker().Make(kContacts)), doc.m_arrPersons);
-        doc.AddView(view.get());
-        view->resize(1200, 720);
-        view->OnInitialUpdate();
-        view->OnUpdate(nullptr, 0);
-        view->show();
-        QApplication::processEvents();
-    }
-    ~BenchView() { doc.RemoveView(view.get()); }
+// The contact view on a document of generated contacts.
+struct BenchView : benchdata::ShownContactView {
+    BenchView() : ShownContactView(LoadedContacts()) {}
 
     CContactListCtrl& List() const { return view->List(); }
 

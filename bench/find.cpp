@@ -4,8 +4,8 @@
 // query; clearing the text again; and the bytes the search index holds per contact.
 
 #include "app/findbox.h"
+#include "contactview.h"
 #include "model/contactindex.h"
-#include "model/pelmoradoc.h"
 #include "model_contacts.h"
 #include "platform/profilestore.h"
 #include "qtbenchmain.h"
@@ -13,7 +13,6 @@
 #include "view/contactlistctrl.h"
 #include "view/pelmoraview.h"
 
-#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -24,26 +23,16 @@ namespace {
 constexpr std::size_t kContacts = 100000;
 
 // The contact view on a document of generated contacts, one page high.
-struct BenchView {
-    CPelmoraDoc doc;
-    std::unique_ptr<CPelmoraView> view = std::make_unique<CPelmoraView>();
+struct BenchView : benchdata::ShownContactView {
     QImage canvas;
 
-    explicit BenchView(std::size_t contacts)
+    explicit BenchView(std::size_t contacts) : ShownContactView(benchdata::ContactMaker().Make(contacts))
     {
-        doc.m_arrPersons = benchdata::ContactMaker().Make(contacts);
-        doc.AddView(view.get());
-        view->resize(1200, 720);
-        view->OnInitialUpdate();
-        view->OnUpdate(nullptr, 0);
-        view->show();
-        QApplication::processEvents();
         canvas = QImage(view->List().viewport()->size(), QImage::Format_RGB32);
         // The index is built on the first search, as in the program.
         view->SetSearchText(QStringLiteral("x"));
         view->SetSearchText(QString());
     }
-    ~BenchView() { doc.RemoveView(view.get()); }
 
     // The rows of the list follow the text; the list repaints later, from the event loop.
     void Search(const QString& text) { view->SetSearchText(text); }

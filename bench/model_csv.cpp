@@ -3,6 +3,7 @@
 #include "model/csvimporter.h"
 #include "model/csvparser.h"
 #include "model/csvpiecesource.h"
+#include "model/memorystream.h"
 #include "model/textdecoder.h"
 
 #include "model_contacts.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <streambuf>
 
 namespace {
 
@@ -60,31 +60,6 @@ const std::string& CsvBytes()
     return bytes;
 }
 
-class MemoryBuffer final : public std::streambuf {
-public:
-    explicit MemoryBuffer(const std::string& bytes)
-    {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-
-protected:
-    // Seekable like a file, so the import can look ahead for its line count.
-    pos_type seekoff(off_type offset, std::ios::seekdir dir, std::ios::openmode) override
-    {
-        char* base = dir == std::ios::beg ? eback() : dir == std::ios::cur ? gptr() : egptr();
-        char* target = base + offset;
-        if (target < eback() || target > egptr())
-            return pos_type(off_type(-1));
-        setg(eback(), target, egptr());
-        return pos_type(target - eback());
-    }
-    pos_type seekpos(pos_type position, std::ios::openmode which) override
-    {
-        return seekoff(off_type(position), std::ios::beg, which);
-    }
-};
-
 std::size_t ImportAll(std::istream& in, std::vector<CPerson>& persons)
 {
     CsvParser parser(in);
@@ -98,7 +73,7 @@ void BM_ImportFromMemory(benchmark::State& state)
 {
     const std::string& bytes = CsvBytes();
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
+        MemoryStreamBuffer buffer(bytes);
         std::istream in(&buffer);
         std::vector<CPerson> persons;
         if (ImportAll(in, persons) != 100000)
@@ -129,15 +104,10 @@ BENCHMARK(BM_ImportFromFile)->Unit(benchmark::kMillisecond);
 // The whole import as the document runs it: the file decoded, the separator
 // looked up, the columns placed by name, the summary kept. Wall time: with threads
 // the calling thread's CPU time would leave out the work of the others.
-void ImportThroughImporter(benchmark::State& state, const CsvImporter::Sharing& sharing, bool dropTimed = false)
+void TimeImports(benchmark::State& state, const CsvImporter::Opener& open, const CsvImporter::Sharing& sharing,
+                 bool dropTimed)
 {
-    const std::string& bytes = CsvBytes();
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
-        const auto open = [&]() -> std::unique_ptr<std::istream> {
-            buffer.pubseekpos(0);
-            return DecodedImportStream(std::make_unique<std::istream>(&buffer));
-        };
         CsvImporter::Result result = CsvImporter::Run(open, {}, {}, sharing);
         if (result.persons.size() != 100000)
             state.SkipWithError("wrong number of contacts");
@@ -149,8 +119,19 @@ void ImportThroughImporter(benchmark::State& state, const CsvImporter::Sharing& 
             state.ResumeTiming();
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CsvBytes().size()));
     state.counters["threads"] = sharing.threads;
+}
+
+// The export from memory.
+void ImportThroughImporter(benchmark::State& state, const CsvImporter::Sharing& sharing, bool dropTimed = false)
+{
+    MemoryStreamBuffer buffer(CsvBytes());
+    const auto open = [&buffer]() -> std::unique_ptr<std::istream> {
+        buffer.pubseekpos(0);
+        return DecodedImportStream(std::make_unique<std::istream>(&buffer));
+    };
+    TimeImports(state, open, sharing, dropTimed);
 }
 
 // As the program runs it: as many threads as the machine has cores, at most eight.
@@ -166,19 +147,11 @@ void BM_ImportFileThroughImporter(benchmark::State& state)
     const std::string& bytes = CsvBytes();
     const auto path = std::filesystem::temp_directory_path() / "pelmora_bench_importer.csv";
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const auto open = [&]() -> std::unique_ptr<std::istream> {
+    const auto open = [&path]() -> std::unique_ptr<std::istream> {
         return DecodedImportStream(std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary));
     };
-    for (auto _ : state) {
-        CsvImporter::Result result = CsvImporter::Run(open, {}, {}, CsvImporter::MachineSharing());
-        if (result.persons.size() != 100000)
-            state.SkipWithError("wrong number of contacts");
-        state.PauseTiming();
-        result = {};
-        state.ResumeTiming();
-    }
+    TimeImports(state, open, CsvImporter::MachineSharing(), false);
     std::filesystem::remove(path);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_ImportFileThroughImporter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -211,7 +184,7 @@ void BM_CutIntoPieces(benchmark::State& state)
 {
     const std::string& bytes = CsvBytes();
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
+        MemoryStreamBuffer buffer(bytes);
         std::istream in(&buffer);
         CsvPieceSource source(in, {}, ',', CsvImporter::kPieceBytes);
         std::size_t total = 0;
@@ -229,7 +202,7 @@ void BM_ParseOnly(benchmark::State& state)
 {
     const std::string& bytes = CsvBytes();
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
+        MemoryStreamBuffer buffer(bytes);
         std::istream in(&buffer);
         CsvParser parser(in);
         parser.ReadHeader();

@@ -3,39 +3,15 @@
 // the collection); both must give the same contacts. The cells read as views
 // must be the cells read as copies.
 #include "model/csvparser.h"
+#include "model/memorystream.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
-#include <streambuf>
 #include <vector>
 
 namespace {
-
-// A seekable istream source over the fuzzer's bytes, without copying them.
-class MemoryBuffer final : public std::streambuf {
-public:
-    MemoryBuffer(const char* data, std::size_t size)
-    {
-        char* begin = const_cast<char*>(data);
-        setg(begin, begin, begin + size);
-    }
-
-protected:
-    pos_type seekoff(off_type offset, std::ios::seekdir dir, std::ios::openmode) override
-    {
-        char* base = dir == std::ios::beg ? eback() : dir == std::ios::cur ? gptr() : egptr();
-        if (offset < eback() - base || offset > egptr() - base)
-            return pos_type(off_type(-1));
-        setg(eback(), base + offset, egptr());
-        return pos_type(gptr() - eback());
-    }
-    pos_type seekpos(pos_type position, std::ios::openmode which) override
-    {
-        return seekoff(off_type(position), std::ios::beg, which);
-    }
-};
 
 struct Import {
     bool header = false;
@@ -48,7 +24,7 @@ struct Import {
 // (appendAll).
 Import Run(const char* data, std::size_t size, std::size_t window, bool appendAll)
 {
-    MemoryBuffer buffer(data, size);
+    MemoryStreamBuffer buffer({data, size});
     std::istream in(&buffer);
     CsvParser parser(in, window);
     Import result;
@@ -72,7 +48,7 @@ Import Run(const char* data, std::size_t size, std::size_t window, bool appendAl
 // normal one) must be the same, as must the ends of the file and read errors.
 void CompareCellViews(const char* data, std::size_t size, std::size_t window, std::size_t maxColumns)
 {
-    MemoryBuffer copiedBuffer(data, size), viewedBuffer(data, size);
+    MemoryStreamBuffer copiedBuffer({data, size}), viewedBuffer({data, size});
     std::istream copiedIn(&copiedBuffer), viewedIn(&viewedBuffer);
     CsvParser copying(copiedIn), viewing(viewedIn, window);
     std::vector<std::string> copied, scratch;

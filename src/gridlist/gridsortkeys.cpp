@@ -61,16 +61,17 @@ void CGridSortKeys::ReadRow(const CGridListCtrl& list, int row, int column, int 
         request.nColumnId = columnId;
         request.dwItemData = list.GetItemData(row);
         if (list.SendRequest(request) != 0) {
-            if (m_kind == Kind::Value)
-                key.number = CGridSorter::ToValue(request.svUtf8Text);
-            else if (m_kind == Kind::Number)
-                key.number = CGridSorter::ToNumber(request.svUtf8Text);
-            else
-                SetTextFromUtf8(key, request.svUtf8Text);
+            SetKey(key, request.svUtf8Text);
             return;
         }
     }
     const QString text = list.GetItemText(row, column);
+    SetKey(key, QStringView(text));
+}
+
+template <typename Text>
+void CGridSortKeys::SetKey(Key& key, Text text)
+{
     if (m_kind == Kind::Value)
         key.number = CGridSorter::ToValue(text);
     else if (m_kind == Kind::Number)
@@ -79,25 +80,27 @@ void CGridSortKeys::ReadRow(const CGridListCtrl& list, int row, int column, int 
         SetText(key, text);
 }
 
-void CGridSortKeys::SetTextFromUtf8(Key& key, std::string_view utf8)
+template <typename AsciiText>
+void CGridSortKeys::SetAsciiText(Key& key, AsciiText units)
 {
-    if (!IsAscii(utf8)) {
-        SetText(key, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        return;
-    }
     key.folded = key.text = static_cast<std::uint32_t>(m_units.size());
-    key.foldedSize = key.textSize = static_cast<std::uint32_t>(utf8.size());
-    for (const char c : utf8)
+    key.foldedSize = key.textSize = static_cast<std::uint32_t>(units.size());
+    for (const auto c : units)
         m_units.push_back(LowerAscii(static_cast<char16_t>(c)));
+}
+
+void CGridSortKeys::SetText(Key& key, std::string_view utf8)
+{
+    if (IsAscii(utf8))
+        SetAsciiText(key, utf8);
+    else
+        SetText(key, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 void CGridSortKeys::SetText(Key& key, QStringView text)
 {
     if (IsAscii(text)) {
-        key.folded = key.text = static_cast<std::uint32_t>(m_units.size());
-        key.foldedSize = key.textSize = static_cast<std::uint32_t>(text.size());
-        for (const QChar c : text)
-            m_units.push_back(LowerAscii(c.unicode()));
+        SetAsciiText(key, std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
         return;
     }
     key.textSize = static_cast<std::uint32_t>(text.size());

@@ -40,8 +40,14 @@ private:
     };
 
     void ReadRow(const CGridListCtrl& list, int row, int column, int columnId, bool ownerAnswers);
-    void SetTextFromUtf8(Key& key, std::string_view utf8);
+    // The key from a text, or from a text's UTF-8 bytes.
+    template <typename Text>
+    void SetKey(Key& key, Text text);
+    void SetText(Key& key, std::string_view utf8);
     void SetText(Key& key, QStringView text);
+    // An ASCII text, kept folded only (as std::string_view or std::u16string_view).
+    template <typename AsciiText>
+    void SetAsciiText(Key& key, AsciiText units);
     std::uint32_t Append(QStringView units);
     QStringView Units(std::uint32_t offset, std::uint32_t size) const;
 

@@ -1,25 +1,15 @@
 #include "model/csvpieceimport.h"
 
 #include "model/csvpiecesource.h"
+#include "model/memorystream.h"
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
 #include <iterator>
 #include <optional>
-#include <streambuf>
 
 namespace {
-
-// A stream over bytes it does not copy.
-class ViewBuffer final : public std::streambuf {
-public:
-    explicit ViewBuffer(std::string_view bytes)
-    {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-};
 
 // One piece parsed on its own, as the records are read in order.
 CsvRecords ReadPiece(const CsvPiece& piece, char separator, const CsvLayout& layout, const std::atomic<bool>& stopping)
@@ -27,7 +17,7 @@ CsvRecords ReadPiece(const CsvPiece& piece, char separator, const CsvLayout& lay
     CsvRecords records;
     try {
         records.unplaced.assign(layout.ColumnCount(), false);
-        ViewBuffer buffer(piece.Text());
+        MemoryStreamBuffer buffer(piece.Text());
         std::istream in(&buffer);
         CsvParser parser(in);
         parser.SetSeparator(separator);

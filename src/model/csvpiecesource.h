@@ -39,8 +39,7 @@ public:
     // more (OutOfMemory()).
     std::optional<CsvPiece> Next();
 
-    // Whether the stream has been read to its end (or to a read error).
-    bool AtEnd() const { return m_ended; }
+    // Why the pieces ended before the file did: a read error, or memory running out.
     bool ReadError() const { return m_readError; }
     bool OutOfMemory() const { return m_outOfMemory; }
 

@@ -4,7 +4,6 @@
 // none, Post runs the task at once on the caller's thread. Standard C++ only.
 
 #include <condition_variable>
-#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -19,7 +18,6 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    std::size_t ThreadCount() const { return m_threads.size(); }
     void Post(std::function<void()> task);
 
 private:

@@ -3,13 +3,13 @@
 // order or in pieces on threads. This executable has its own operator new, which
 // fails one chosen large allocation, or every allocation from a chosen size on.
 #include "model/csvimporter.h"
+#include "model/memorystream.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <streambuf>
 
 namespace {
 
@@ -38,18 +38,9 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 namespace {
 
 // A stream over bytes it does not copy, so that opening it allocates nothing large.
-class BytesBuffer final : public std::streambuf {
-public:
-    explicit BytesBuffer(const std::string& bytes)
-    {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-};
-
 struct BytesStream final : std::istream {
     explicit BytesStream(const std::string& bytes) : std::istream(nullptr), buffer(bytes) { rdbuf(&buffer); }
-    BytesBuffer buffer;
+    MemoryStreamBuffer buffer;
 };
 
 CsvImporter::Result Import(const std::string& bytes, CsvImporter::Sharing sharing)

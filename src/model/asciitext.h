@@ -1,6 +1,6 @@
 #pragma once
-// ASCII case and blanks for the names and parameters of the exchange formats,
-// the same in every locale. Standard C++ only.
+// ASCII case, blanks and hex digits for the names, parameters and encoded bytes
+// of the exchange formats, the same in every locale. Standard C++ only.
 
 #include <algorithm>
 #include <string>
@@ -11,6 +11,17 @@ namespace asciitext {
 inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The value of a hex digit (either case), -1 for any other character.
+inline int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = Upper(c);
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 inline std::string UpperCase(std::string_view text)
 {

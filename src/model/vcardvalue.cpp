@@ -11,21 +11,11 @@ namespace vcardvalue {
 namespace {
 
 using asciitext::EqualsNoCase;
-using asciitext::Upper;
+using asciitext::HexValue;
 
 char* Allocate(std::pmr::memory_resource& scratch, std::size_t size)
 {
     return static_cast<char*>(scratch.allocate(size == 0 ? 1 : size, 1));
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = Upper(c);
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Whether any byte of the eight in chunk is byte.

@@ -545,16 +545,20 @@ std::vector<std::string> EscapedComponents(const Property& property, const VCard
     return components;
 }
 
+std::string JoinedComponents(std::span<const std::string> components, std::size_t first)
+{
+    std::string value;
+    for (std::size_t i = first; i < components.size(); ++i) {
+        if (i > first)
+            value += ';';
+        value += components[i];
+    }
+    return value;
+}
+
 std::string NameTitles(const Property& property, const VCardReader::CharsetConverter& convert)
 {
-    const std::vector<std::string> components = EscapedComponents(property, convert);
-    std::string titles;
-    for (std::size_t i = 3; i < components.size(); ++i) {
-        if (i > 3)
-            titles += ';';
-        titles += components[i];
-    }
-    return titles;
+    return JoinedComponents(EscapedComponents(property, convert), 3);
 }
 
 bool IsUriValue(const Property& property) { return EqualsNoCase(ParamValue(property, "VALUE"), "uri"); }

@@ -41,6 +41,8 @@ std::string Text(const VCardReader::Property& property, const VCardReader::Chars
 // each list item decoded and escaped again (so that its commas stay list separators).
 std::vector<std::string> EscapedComponents(const VCardReader::Property& property,
                                            const VCardReader::CharsetConverter& convert);
+// The components from first on joined with ';': a structured value again.
+std::string JoinedComponents(std::span<const std::string> components, std::size_t first = 0);
 // The components of an N from the fourth on (honorific prefixes; suffixes) in
 // that form, joined with ';'. Empty when there are none.
 std::string NameTitles(const VCardReader::Property& property, const VCardReader::CharsetConverter& convert);

@@ -14,6 +14,7 @@ using Components = std::vector<std::string>;
 
 using asciitext::Trim;
 using asciitext::UpperCase;
+using vcardfields::JoinedComponents;
 
 std::uint32_t Bit(int id) { return std::uint32_t{1} << (id - 1); }
 
@@ -32,17 +33,6 @@ std::string Part(const Rewrite& rewrite, const Components& card, std::size_t ind
     return Unchanged(rewrite, id) ? At(card, index) : Escaped(rewrite, id);
 }
 
-std::string Joined(const Components& components)
-{
-    std::string value;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        if (i > 0)
-            value += ';';
-        value += components[i];
-    }
-    return value;
-}
-
 void AppendFrom(const Components& card, std::size_t first, Components& out)
 {
     for (std::size_t i = first; i < card.size(); ++i)
@@ -56,7 +46,7 @@ std::string NameValue(const Rewrite& rewrite, const Components& card)
                       Part(rewrite, card, 2, CPerson::MiddleName)};
     AppendFrom(card, 3, out);
     out.resize(std::max<std::size_t>(out.size(), 5));
-    return Joined(out);
+    return JoinedComponents(out);
 }
 
 struct AddressFields {
@@ -84,7 +74,7 @@ std::string AddressValue(const Rewrite& rewrite, const Components& card)
     out.push_back(Part(rewrite, card, 5, fields.postalCode));
     out.push_back(Part(rewrite, card, 6, fields.country));
     AppendFrom(card, 7, out);
-    return Joined(out);
+    return JoinedComponents(out);
 }
 
 // The company, then the units: while the department (the units joined) is
@@ -96,7 +86,7 @@ std::string OrganisationValue(const Rewrite& rewrite, const Components& card)
         AppendFrom(card, 1, out);
     else if (!rewrite.after.Field(CPerson::Department).empty())
         out.push_back(Escaped(rewrite, CPerson::Department));
-    return Joined(out);
+    return JoinedComponents(out);
 }
 
 // The field of a line that holds one.

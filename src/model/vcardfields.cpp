@@ -315,7 +315,7 @@ private:
             PlaceName(property);
         else if (name == "FN") {
             // A display name our own writer composed for a contact that had none.
-            if (!HasParam(property, kComposedParam))
+            if (!IsComposedName(property))
                 Set(property, {CPerson::Name}, "Name", Text(property));
         }
         else if (name == "NICKNAME")

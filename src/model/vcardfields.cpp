@@ -288,7 +288,7 @@ private:
     {
         m_values[static_cast<std::size_t>(field - 1)] = value;
         if (m_fields != nullptr)
-            (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= 1u << (field - 1);
+            (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= FieldBit(field);
     }
 
     // Read for the sync folder, only the first property of a name is placed (a
@@ -357,7 +357,7 @@ private:
             return;
         m_notes.push_back(text);
         if (m_fields != nullptr)
-            (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= 1u << (CPerson::Notes - 1);
+            (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= FieldBit(CPerson::Notes);
     }
 
     void PlaceName(const Property& property)

@@ -21,6 +21,9 @@ inline constexpr std::string_view kOfficeLocation = "X-PELMORA-OFFICE";
 // display name; such an FN fills no field.
 inline constexpr std::string_view kComposedParam = "X-PELMORA-COMPOSED";
 
+// A field's bit in the sets of fields a line holds or filled: bit id - 1.
+inline std::uint32_t FieldBit(int id) { return std::uint32_t{1} << (id - 1); }
+
 // Fills person from the properties of one card (every field is replaced).
 //
 // With fields given (one per property) the card is placed as the sync folder

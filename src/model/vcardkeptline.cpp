@@ -14,9 +14,8 @@ using Components = std::vector<std::string>;
 
 using asciitext::Trim;
 using asciitext::UpperCase;
+using vcardfields::FieldBit;
 using vcardfields::JoinedComponents;
-
-std::uint32_t Bit(int id) { return std::uint32_t{1} << (id - 1); }
 
 bool Unchanged(const Rewrite& rewrite, int id) { return rewrite.before.Field(id) == rewrite.after.Field(id); }
 
@@ -58,7 +57,7 @@ struct AddressFields {
 // stay as written, else the new street is the third.
 std::string AddressValue(const Rewrite& rewrite, const Components& card)
 {
-    const bool home = (rewrite.contactLine.fields & Bit(CPerson::HomeStreet)) != 0;
+    const bool home = (rewrite.contactLine.fields & FieldBit(CPerson::HomeStreet)) != 0;
     const AddressFields fields = home ? AddressFields{CPerson::HomeStreet, CPerson::HomeCity, CPerson::HomeState,
                                                       CPerson::HomePostalCode, CPerson::HomeCountry}
                                       : AddressFields{CPerson::BusinessStreet, CPerson::BusinessCity,
@@ -93,7 +92,7 @@ std::string OrganisationValue(const Rewrite& rewrite, const Components& card)
 int FieldOf(const vcardwriter::Line& line)
 {
     for (int id = 1; id <= CPerson::kFieldCount; ++id)
-        if (line.fields == Bit(id))
+        if (line.fields == FieldBit(id))
             return id;
     return 0;
 }

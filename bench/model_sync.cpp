@@ -34,16 +34,26 @@ struct Folder {
     }
 };
 
+// Plans the folder's contacts against listing and cards; the run fails with
+// error when a plan is not as expected.
+template <typename IsExpected>
+void TimePlans(benchmark::State& state, const Folder& folder, const FolderHashes& listing, const FolderCards& cards,
+               IsExpected isExpected, const char* error)
+{
+    for (auto _ : state) {
+        const SyncPlan plan = PlanSync({folder.contacts, folder.identities, folder.agreed, listing, cards, ""});
+        if (!isExpected(plan))
+            state.SkipWithError(error);
+    }
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+
 void BM_PlanNothingToDo(benchmark::State& state)
 {
     const Folder folder;
-    const FolderCards cards;
-    for (auto _ : state) {
-        const SyncPlan plan = PlanSync({folder.contacts, folder.identities, folder.agreed, folder.agreed, cards, ""});
-        if (!plan.writes.empty() || plan.ChangesContacts())
-            state.SkipWithError("something to do");
-    }
-    state.SetItemsProcessed(state.iterations() * kContacts);
+    TimePlans(
+        state, folder, folder.agreed, {},
+        [](const SyncPlan& plan) { return plan.writes.empty() && !plan.ChangesContacts(); }, "something to do");
 }
 BENCHMARK(BM_PlanNothingToDo)->Unit(benchmark::kMillisecond);
 
@@ -59,12 +69,9 @@ void BM_PlanEveryCardChangedOutside(benchmark::State& state)
         listing[file] = synchash::BytesHash(card);
         cards[file] = vcardmerge::ReadForSync(card);
     }
-    for (auto _ : state) {
-        const SyncPlan plan = PlanSync({folder.contacts, folder.identities, folder.agreed, listing, cards, ""});
-        if (plan.updatedContacts.size() != kContacts)
-            state.SkipWithError("not every contact updated");
-    }
-    state.SetItemsProcessed(state.iterations() * kContacts);
+    TimePlans(
+        state, folder, listing, cards, [](const SyncPlan& plan) { return plan.updatedContacts.size() == kContacts; },
+        "not every contact updated");
 }
 BENCHMARK(BM_PlanEveryCardChangedOutside)->Unit(benchmark::kMillisecond);
 

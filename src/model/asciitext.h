@@ -1,8 +1,11 @@
 #pragma once
-// ASCII case and blanks for the names and parameters of the exchange formats,
-// the same in every locale. Standard C++ only.
+// ASCII case, blanks and hex digits for the names, parameters and encoded bytes
+// of the exchange formats, the same in every locale, and a scan of text eight
+// bytes at a time. Standard C++ only.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,6 +14,17 @@ namespace asciitext {
 inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The value of a hex digit (either case), -1 for any other character.
+inline int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = Upper(c);
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 inline std::string UpperCase(std::string_view text)
 {
@@ -35,6 +49,29 @@ inline std::string_view Trim(std::string_view text)
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
     return text;
+}
+
+// Every byte with its high bit set, in a word of eight.
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether test holds for each word of eight bytes of text, in order (the last
+// word padded with zero bytes); stops at the first for which it does not. Most
+// text is ASCII, and a word's bytes are tested at once.
+template <typename Test>
+bool EveryWord(std::string_view text, Test test)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (!test(word))
+            return false;
+    }
+    if (i == text.size())
+        return true;
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, text.size() - i);
+    return test(word);
 }
 
 } // namespace asciitext

@@ -64,15 +64,14 @@ private:
 
     void PlanContact(std::size_t position)
     {
-        const CPerson& contact = m_input.contacts[position];
         SyncIdentity& identity = m_plan.identities[position];
-        const std::string hash = synchash::FieldHash(contact);
-        const bool changedHere = identity.agreedHash.empty() || hash != identity.agreedHash;
         if (identity.fileName.empty()) {
             identity.fileName = NewFileName(identity.uid);
             Write(position, {});
             return;
         }
+        const std::string hash = synchash::FieldHash(m_input.contacts[position]);
+        const bool changedHere = identity.agreedHash.empty() || hash != identity.agreedHash;
         const std::string& file = identity.fileName;
         const auto agreed = m_input.agreed.find(file);
         const auto listed = m_input.listing.find(file);

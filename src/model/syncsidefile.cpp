@@ -1,5 +1,6 @@
 #include "model/syncsidefile.h"
 
+#include "model/asciitext.h"
 #include "model/utf8text.h"
 
 #include <algorithm>
@@ -31,17 +32,6 @@ void AppendField(std::string& out, std::string_view field)
     }
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Decodes one field; nothing when it is malformed (a stray '%', a byte that
 // should have been encoded).
 std::optional<std::string> DecodeField(std::string_view field)
@@ -53,8 +43,8 @@ std::optional<std::string> DecodeField(std::string_view field)
         if (c == '%') {
             if (i + 2 >= field.size())
                 return std::nullopt;
-            const int high = HexValue(field[i + 1]);
-            const int low = HexValue(field[i + 2]);
+            const int high = asciitext::HexValue(field[i + 1]);
+            const int low = asciitext::HexValue(field[i + 2]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             out += static_cast<char>(high * 16 + low);

@@ -1,9 +1,10 @@
 #include "model/textfold.h"
 
+#include "model/asciitext.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace textfold {
 namespace {
@@ -27,17 +28,7 @@ constexpr std::array<char16_t, 32> kCp1252High{
 
 bool IsAscii(std::string_view bytes)
 {
-    // Eight bytes at a time: a text is ASCII when no byte has its high bit set.
-    std::uint64_t seen = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        seen |= word;
-    }
-    for (; i < bytes.size(); ++i)
-        seen |= static_cast<unsigned char>(bytes[i]);
-    return (seen & 0x8080808080808080ull) == 0;
+    return asciitext::EveryWord(bytes, [](std::uint64_t word) { return (word & asciitext::kHighBits) == 0; });
 }
 
 // ASCII folded: capitals to small letters, control characters to blanks.

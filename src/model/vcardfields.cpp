@@ -288,7 +288,7 @@ private:
     {
         m_values[static_cast<std::size_t>(field - 1)] = value;
         if (m_fields != nullptr)
-            (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= 1u << (field - 1);
+            (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= FieldBit(field);
     }
 
     // Read for the sync folder, only the first property of a name is placed (a
@@ -315,7 +315,7 @@ private:
             PlaceName(property);
         else if (name == "FN") {
             // A display name our own writer composed for a contact that had none.
-            if (!HasParam(property, kComposedParam))
+            if (!IsComposedName(property))
                 Set(property, {CPerson::Name}, "Name", Text(property));
         }
         else if (name == "NICKNAME")
@@ -357,7 +357,7 @@ private:
             return;
         m_notes.push_back(text);
         if (m_fields != nullptr)
-            (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= 1u << (CPerson::Notes - 1);
+            (*m_fields)[static_cast<std::size_t>(&property - m_card.data())] |= FieldBit(CPerson::Notes);
     }
 
     void PlaceName(const Property& property)
@@ -545,16 +545,20 @@ std::vector<std::string> EscapedComponents(const Property& property, const VCard
     return components;
 }
 
+std::string JoinedComponents(std::span<const std::string> components, std::size_t first)
+{
+    std::string value;
+    for (std::size_t i = first; i < components.size(); ++i) {
+        if (i > first)
+            value += ';';
+        value += components[i];
+    }
+    return value;
+}
+
 std::string NameTitles(const Property& property, const VCardReader::CharsetConverter& convert)
 {
-    const std::vector<std::string> components = EscapedComponents(property, convert);
-    std::string titles;
-    for (std::size_t i = 3; i < components.size(); ++i) {
-        if (i > 3)
-            titles += ';';
-        titles += components[i];
-    }
-    return titles;
+    return JoinedComponents(EscapedComponents(property, convert), 3);
 }
 
 bool IsUriValue(const Property& property) { return EqualsNoCase(ParamValue(property, "VALUE"), "uri"); }

@@ -21,6 +21,9 @@ inline constexpr std::string_view kOfficeLocation = "X-PELMORA-OFFICE";
 // display name; such an FN fills no field.
 inline constexpr std::string_view kComposedParam = "X-PELMORA-COMPOSED";
 
+// A field's bit in the sets of fields a line holds or filled: bit id - 1.
+inline std::uint32_t FieldBit(int id) { return std::uint32_t{1} << (id - 1); }
+
 // Fills person from the properties of one card (every field is replaced).
 //
 // With fields given (one per property) the card is placed as the sync folder
@@ -41,6 +44,8 @@ std::string Text(const VCardReader::Property& property, const VCardReader::Chars
 // each list item decoded and escaped again (so that its commas stay list separators).
 std::vector<std::string> EscapedComponents(const VCardReader::Property& property,
                                            const VCardReader::CharsetConverter& convert);
+// The components from first on joined with ';': a structured value again.
+std::string JoinedComponents(std::span<const std::string> components, std::size_t first = 0);
 // The components of an N from the fourth on (honorific prefixes; suffixes) in
 // that form, joined with ';'. Empty when there are none.
 std::string NameTitles(const VCardReader::Property& property, const VCardReader::CharsetConverter& convert);

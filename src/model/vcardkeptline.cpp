@@ -14,8 +14,8 @@ using Components = std::vector<std::string>;
 
 using asciitext::Trim;
 using asciitext::UpperCase;
-
-std::uint32_t Bit(int id) { return std::uint32_t{1} << (id - 1); }
+using vcardfields::FieldBit;
+using vcardfields::JoinedComponents;
 
 bool Unchanged(const Rewrite& rewrite, int id) { return rewrite.before.Field(id) == rewrite.after.Field(id); }
 
@@ -32,17 +32,6 @@ std::string Part(const Rewrite& rewrite, const Components& card, std::size_t ind
     return Unchanged(rewrite, id) ? At(card, index) : Escaped(rewrite, id);
 }
 
-std::string Joined(const Components& components)
-{
-    std::string value;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        if (i > 0)
-            value += ';';
-        value += components[i];
-    }
-    return value;
-}
-
 void AppendFrom(const Components& card, std::size_t first, Components& out)
 {
     for (std::size_t i = first; i < card.size(); ++i)
@@ -56,7 +45,7 @@ std::string NameValue(const Rewrite& rewrite, const Components& card)
                       Part(rewrite, card, 2, CPerson::MiddleName)};
     AppendFrom(card, 3, out);
     out.resize(std::max<std::size_t>(out.size(), 5));
-    return Joined(out);
+    return JoinedComponents(out);
 }
 
 struct AddressFields {
@@ -68,7 +57,7 @@ struct AddressFields {
 // stay as written, else the new street is the third.
 std::string AddressValue(const Rewrite& rewrite, const Components& card)
 {
-    const bool home = (rewrite.contactLine.fields & Bit(CPerson::HomeStreet)) != 0;
+    const bool home = (rewrite.contactLine.fields & FieldBit(CPerson::HomeStreet)) != 0;
     const AddressFields fields = home ? AddressFields{CPerson::HomeStreet, CPerson::HomeCity, CPerson::HomeState,
                                                       CPerson::HomePostalCode, CPerson::HomeCountry}
                                       : AddressFields{CPerson::BusinessStreet, CPerson::BusinessCity,
@@ -84,7 +73,7 @@ std::string AddressValue(const Rewrite& rewrite, const Components& card)
     out.push_back(Part(rewrite, card, 5, fields.postalCode));
     out.push_back(Part(rewrite, card, 6, fields.country));
     AppendFrom(card, 7, out);
-    return Joined(out);
+    return JoinedComponents(out);
 }
 
 // The company, then the units: while the department (the units joined) is
@@ -96,14 +85,14 @@ std::string OrganisationValue(const Rewrite& rewrite, const Components& card)
         AppendFrom(card, 1, out);
     else if (!rewrite.after.Field(CPerson::Department).empty())
         out.push_back(Escaped(rewrite, CPerson::Department));
-    return Joined(out);
+    return JoinedComponents(out);
 }
 
 // The field of a line that holds one.
 int FieldOf(const vcardwriter::Line& line)
 {
     for (int id = 1; id <= CPerson::kFieldCount; ++id)
-        if (line.fields == Bit(id))
+        if (line.fields == FieldBit(id))
             return id;
     return 0;
 }

@@ -14,9 +14,8 @@ namespace vcardmerge {
 namespace {
 
 using asciitext::UpperCase;
+using vcardfields::FieldBit;
 using Piece = vcardsplice::Piece;
-
-std::uint32_t Bit(int id) { return std::uint32_t{1} << (id - 1); }
 
 // The kinds a card may hold several of, one marked as the preferred one.
 bool Rankable(std::string_view name) { return name == "EMAIL" || name == "TEL" || name == "ADR" || name == "URL"; }
@@ -123,7 +122,7 @@ bool MergePlan::Unchanged(const Line& line, const vcardwriter::Line& contactLine
     }
     const std::uint32_t fields = line.fields | contactLine.fields;
     for (int id = 1; id <= CPerson::kFieldCount; ++id)
-        if ((fields & Bit(id)) != 0 && m_card.person.Field(id) != m_form.Field(id))
+        if ((fields & FieldBit(id)) != 0 && m_card.person.Field(id) != m_form.Field(id))
             return false;
     return true;
 }
@@ -359,9 +358,9 @@ bool MergePlan::ReadsAsPlanned(const Planned& planned, const Line* line, const R
     if ((line->fields & ~fields) != 0)
         return false;
     for (int id = 1; id <= CPerson::kFieldCount; ++id) {
-        if ((fields & Bit(id)) == 0)
+        if ((fields & FieldBit(id)) == 0)
             continue;
-        const bool filled = (line->fields & Bit(id)) != 0;
+        const bool filled = (line->fields & FieldBit(id)) != 0;
         if (filled ? back.person.Field(id) != m_form.Field(id) : !m_form.Field(id).empty())
             return false;
     }

@@ -11,52 +11,31 @@ namespace vcardvalue {
 namespace {
 
 using asciitext::EqualsNoCase;
-using asciitext::Upper;
+using asciitext::HexValue;
 
 char* Allocate(std::pmr::memory_resource& scratch, std::size_t size)
 {
     return static_cast<char*>(scratch.allocate(size == 0 ? 1 : size, 1));
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = Upper(c);
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Whether any byte of the eight in chunk is byte.
-bool HasByte(std::uint64_t chunk, char byte)
+// Whether any byte of the eight in word is byte.
+bool HasByte(std::uint64_t word, char byte)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    const std::uint64_t x = chunk ^ (kOnes * static_cast<unsigned char>(byte));
-    return ((x - kOnes) & ~x & kHighs) != 0;
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return ((x - kOnes) & ~x & asciitext::kHighBits) != 0;
 }
 
 // Whether raw is valid UTF-8 without a backslash or a line-break byte: text
-// that needs no decoding. One pass over ASCII text, eight bytes at a time.
+// that needs no decoding. One pass over ASCII text.
 bool NeedsNoDecoding(std::string_view raw)
 {
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= raw.size(); i += 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, raw.data() + i, sizeof chunk);
-        if (HasByte(chunk, '\\') || HasByte(chunk, '\r') || HasByte(chunk, '\n'))
-            return false;
-        high |= chunk & 0x8080808080808080ULL;
-    }
-    for (; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '\\' || c == '\r' || c == '\n')
-            return false;
-        high |= static_cast<unsigned char>(c) & 0x80;
-    }
-    return high == 0 || utf8text::IsValid(raw);
+    std::uint64_t seen = 0;
+    const bool noEscapeOrBreak = asciitext::EveryWord(raw, [&seen](std::uint64_t word) {
+        seen |= word;
+        return !HasByte(word, '\\') && !HasByte(word, '\r') && !HasByte(word, '\n');
+    });
+    return noEscapeOrBreak && ((seen & asciitext::kHighBits) == 0 || utf8text::IsValid(raw));
 }
 
 bool HasLineBreakByte(std::string_view text)

@@ -145,7 +145,7 @@ std::string ContentUid(const CPerson& person, std::size_t occurrence)
 std::vector<Line> ContactLines(const CPerson& person)
 {
     std::vector<Line> lines;
-    auto bit = [](int id) { return std::uint32_t{1} << (id - 1); };
+    using vcardfields::FieldBit;
     auto add = [&lines](std::string_view name, std::string_view params, std::string value, std::uint32_t fields) {
         lines.push_back({std::string(name), std::string(params), std::move(value), fields});
     };
@@ -153,7 +153,7 @@ std::vector<Line> ContactLines(const CPerson& person)
     auto text = [&](std::string_view name, std::string_view params, int id) {
         const std::string value = FieldText(person, id);
         if (!value.empty())
-            add(name, params, Escape(value), bit(id));
+            add(name, params, Escape(value), FieldBit(id));
     };
     auto address = [&](std::string_view type, int street, int city, int postalCode, int state, int country) {
         if (AllEmpty(person, {street, city, postalCode, state, country}))
@@ -162,13 +162,13 @@ std::vector<Line> ContactLines(const CPerson& person)
         add("ADR", type,
             Structured({"", "", FieldText(person, street), FieldText(person, city), FieldText(person, state),
                         FieldText(person, postalCode), FieldText(person, country)}),
-            bit(street) | bit(city) | bit(postalCode) | bit(state) | bit(country));
+            FieldBit(street) | FieldBit(city) | FieldBit(postalCode) | FieldBit(state) | FieldBit(country));
     };
 
     add("N", "",
         Structured({FieldText(person, CPerson::LastName), FieldText(person, CPerson::FirstName),
                     FieldText(person, CPerson::MiddleName), "", ""}),
-        bit(CPerson::LastName) | bit(CPerson::FirstName) | bit(CPerson::MiddleName));
+        FieldBit(CPerson::LastName) | FieldBit(CPerson::FirstName) | FieldBit(CPerson::MiddleName));
     if (person.Field(CPerson::Name).empty())
         add("FN", std::string(";").append(vcardfields::kComposedParam).append("=TRUE"), Escape(ComposedName(person)), 0);
     else
@@ -189,7 +189,7 @@ std::vector<Line> ContactLines(const CPerson& person)
     text("URL", ";TYPE=WORK", CPerson::BusinessWebPage);
     if (!AllEmpty(person, {CPerson::Company, CPerson::Department}))
         add("ORG", "", Structured({FieldText(person, CPerson::Company), FieldText(person, CPerson::Department)}),
-            bit(CPerson::Company) | bit(CPerson::Department));
+            FieldBit(CPerson::Company) | FieldBit(CPerson::Department));
     text("TITLE", "", CPerson::JobTitle);
     text(vcardfields::kOfficeLocation, "", CPerson::OfficeLocation);
     text("NOTE", "", CPerson::Notes);

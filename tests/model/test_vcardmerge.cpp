@@ -5,13 +5,10 @@
 #include "model/vcardwriter.h"
 
 #include "fuzz/vcardmergechecks.h"
-#include "support/fixtures.h"
+#include "fuzzregressions.h"
 #include "support/persontesthelpers.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -286,17 +283,10 @@ TEST(VCardMerge, ShapesOfCardsSettleAndKeepTheirText)
 // Inputs the fuzzer found (fuzz/regressions/vcardmerge-*), each a fault once.
 TEST(VCardMergeFuzzRegressions, HoldWhatTheMergePromises)
 {
-    const std::filesystem::path dir = std::filesystem::path(PELMORA_FIXTURES_DIR) / "../../fuzz/regressions";
-    int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (!entry.path().filename().string().starts_with("vcardmerge-"))
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_EQ(vcardmergechecks::Fault(bytes), "") << entry.path();
-        ++checked;
-    }
-    EXPECT_GT(checked, 0);
+    const auto regressions = FuzzRegressions("vcardmerge-");
+    for (const auto& [path, bytes] : regressions)
+        EXPECT_EQ(vcardmergechecks::Fault(bytes), "") << path;
+    EXPECT_GT(regressions.size(), 0u);
 }
 
 } // namespace

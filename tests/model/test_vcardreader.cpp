@@ -3,12 +3,12 @@
 #include "model/vcardreader.h"
 #include "model/vcardwriter.h"
 
+#include "fuzzregressions.h"
 #include "support/fixtures.h"
 #include "support/persontesthelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -263,22 +263,16 @@ TEST(VCardDetection, TellsVCardFromCsvByContent)
 // Inputs the fuzzer found: both windows agree, and what was read writes and reads back.
 TEST(VCardFuzzRegressions, ReadTheSameAndRoundTrip)
 {
-    const std::filesystem::path dir = std::filesystem::path(PELMORA_FIXTURES_DIR) / "../../fuzz/regressions";
-    int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (!entry.path().filename().string().starts_with("vcardimport-"))
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto regressions = FuzzRegressions("vcardimport-");
+    for (const auto& [path, bytes] : regressions) {
         ASSERT_FALSE(bytes.empty());
         const std::string file = bytes.substr(1);
         const std::size_t window = CsvInput::kMinWindow + static_cast<unsigned char>(bytes[0]) % 13;
         const Read normal = ReadText(file);
-        EXPECT_EQ(ReadText(file, window).persons, normal.persons) << entry.path();
-        EXPECT_EQ(ReadText(vcardwriter::Write(normal.persons)).persons, normal.persons) << entry.path();
-        ++checked;
+        EXPECT_EQ(ReadText(file, window).persons, normal.persons) << path;
+        EXPECT_EQ(ReadText(vcardwriter::Write(normal.persons)).persons, normal.persons) << path;
     }
-    EXPECT_GT(checked, 0);
+    EXPECT_GT(regressions.size(), 0u);
 }
 
 TEST(VCardLayout, KeptPropertiesOutliveTheReader)

@@ -3,6 +3,7 @@
 // and our export from a file on disk, as the document imports it), and writing
 // the vCard and CSV exports of the same contacts.
 #include "model/csvwriter.h"
+#include "model/memorystream.h"
 #include "model/textdecoder.h"
 #include "model/vcardreader.h"
 #include "model/vcardwriter.h"
@@ -14,7 +15,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <streambuf>
 #include <unistd.h>
 
 namespace {
@@ -57,15 +57,6 @@ private:
     std::filesystem::path m_path;
 };
 
-class MemoryBuffer final : public std::streambuf {
-public:
-    explicit MemoryBuffer(const std::string& bytes)
-    {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-};
-
 void ReadAll(benchmark::State& state, std::istream& in)
 {
     VCardReader reader(in);
@@ -79,7 +70,7 @@ void ReadAll(benchmark::State& state, std::istream& in)
 void ReadFromMemory(benchmark::State& state, const std::string& bytes)
 {
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
+        MemoryStreamBuffer buffer(bytes);
         std::istream in(&buffer);
         ReadAll(state, in);
     }

@@ -1,6 +1,7 @@
 // libFuzzer target: the vCard reader on arbitrary bytes, read once through the
 // normal window and once through a tiny one; both must give the same contacts,
 // and what was read must write out and read back unchanged.
+#include "model/memorystream.h"
 #include "model/utf8text.h"
 #include "model/vcardreader.h"
 #include "model/vcardwriter.h"
@@ -8,20 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
-#include <streambuf>
 #include <vector>
 
 namespace {
-
-// An istream source over the fuzzer's bytes, without copying them.
-class MemoryBuffer final : public std::streambuf {
-public:
-    MemoryBuffer(const char* data, std::size_t size)
-    {
-        char* begin = const_cast<char*>(data);
-        setg(begin, begin, begin + size);
-    }
-};
 
 struct Result {
     std::vector<CPerson> persons;
@@ -31,7 +21,7 @@ struct Result {
 
 Result Run(const char* data, std::size_t size, std::size_t window)
 {
-    MemoryBuffer buffer(data, size);
+    MemoryStreamBuffer buffer({data, size});
     std::istream in(&buffer);
     VCardReader reader(in, {}, window);
     Result result;

@@ -1,5 +1,6 @@
 #include "model/vcardmerge.h"
 
+#include "model/memorystream.h"
 #include "model/synchash.h"
 #include "model/vcardmergeplan.h"
 #include "model/vcardreader.h"
@@ -7,28 +8,17 @@
 #include "model/vcardwriter.h"
 
 #include <istream>
-#include <streambuf>
 
 namespace vcardmerge {
 
 namespace {
-
-// An istream source over bytes, without copying them.
-class MemoryBuffer final : public std::streambuf {
-public:
-    explicit MemoryBuffer(std::string_view bytes)
-    {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-};
 
 // The first card of bytes with its layout; its properties too when the card is
 // to be rewritten.
 ReadCard Read(std::string_view bytes, bool withProperties)
 {
     ReadCard read;
-    MemoryBuffer buffer(bytes);
+    MemoryStreamBuffer buffer(bytes);
     std::istream in(&buffer);
     VCardReader reader(in);
     reader.SetLayout(&read.layout);

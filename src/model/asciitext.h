@@ -74,4 +74,10 @@ bool EveryWord(std::string_view text, Test test)
     return test(word);
 }
 
+// Whether every byte of text is ASCII.
+inline bool IsAscii(std::string_view text)
+{
+    return EveryWord(text, [](std::uint64_t word) { return (word & kHighBits) == 0; });
+}
+
 } // namespace asciitext

@@ -26,11 +26,6 @@ constexpr std::array<char16_t, 32> kCp1252High{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool IsAscii(std::string_view bytes)
-{
-    return asciitext::EveryWord(bytes, [](std::uint64_t word) { return (word & asciitext::kHighBits) == 0; });
-}
-
 // ASCII folded: capitals to small letters, control characters to blanks.
 constexpr std::array<char, 128> kAsciiFold = [] {
     std::array<char, 128> table{};
@@ -137,7 +132,7 @@ bool IsValidUtf8(std::string_view bytes)
 
 std::string ToUtf8(std::string_view bytes)
 {
-    if (IsAscii(bytes) || IsValidUtf8(bytes))
+    if (asciitext::IsAscii(bytes) || IsValidUtf8(bytes))
         return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
@@ -148,7 +143,7 @@ std::string ToUtf8(std::string_view bytes)
 
 void AppendFolded(std::string_view bytes, std::string& out)
 {
-    if (IsAscii(bytes)) {
+    if (asciitext::IsAscii(bytes)) {
         AppendFoldedAscii(bytes, out);
         return;
     }

@@ -1,6 +1,7 @@
 #include "view/pelmoraview.h"
 
 #include "gridlist/gridcolumnset.h"
+#include "model/asciitext.h"
 #include "model/contactcommands.h"
 #include "model/pelmoradoc.h"
 #include "platform/messagebox.h"
@@ -102,11 +103,6 @@ QString CellText(const CPerson& person, int columnId, int row, std::uint32_t ite
     if (!IsFieldColumn(columnId))
         return QStringLiteral("%1, %2").arg(itemData).arg(columnId);
     return textcodec::ToDisplay(CellBytes(person, columnId));
-}
-
-bool IsAscii(std::string_view bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -447,7 +443,7 @@ int CPelmoraView::AnswerSortText(GRIDCELLREQUEST& request) const
     if (request.dwItemData < 1 || request.dwItemData > persons.size())
         return 0;
     const std::string_view bytes = CellBytes(persons[request.dwItemData - 1], request.nColumnId);
-    if (!IsAscii(bytes))
+    if (!asciitext::IsAscii(bytes))
         return 0;
     request.svUtf8Text = bytes;
     return 1;

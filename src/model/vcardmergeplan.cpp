@@ -83,23 +83,27 @@ void MergePlan::Match()
 }
 
 // The card line that holds what planned writes: the first UID, N or ORG (only
-// the first of those is read), the first FN that names the contact, else the
-// first line that filled one of its fields.
+// the first of those is read), the first FN that names the contact as planned
+// does (by its own name or a composed one), else the first FN of the other
+// kind, else the first line that filled one of its fields.
 int MergePlan::FirstLine(const Planned& planned, const std::vector<bool>& taken) const
 {
     const std::vector<Line>& lines = m_card.layout.lines;
     const std::string_view name = planned.line.name;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        if (taken[i] || line.name != name)
-            continue;
-        const bool holds = planned.uid || name == "N" || name == "ORG"
-                        || (name == "FN" ? line.fields != 0 || line.composedName
-                                         : (line.fields & planned.line.fields) != 0);
-        if (holds)
-            return static_cast<int>(i);
+    const auto first = [&](auto holds) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!taken[i] && lines[i].name == name && holds(lines[i]))
+                return static_cast<int>(i);
+        return -1;
+    };
+    if (name == "FN") {
+        const bool composed = planned.line.fields == 0;
+        const int sameKind = first([&](const Line& line) { return composed ? line.composedName : line.fields != 0; });
+        return sameKind >= 0 ? sameKind : first([](const Line& line) { return line.fields != 0 || line.composedName; });
     }
-    return -1;
+    return first([&](const Line& line) {
+        return planned.uid || name == "N" || name == "ORG" || (line.fields & planned.line.fields) != 0;
+    });
 }
 
 MergePlan::Form MergePlan::FirstForm(const Planned& planned) const
